@@ -1,0 +1,111 @@
+// The position and everything needed to play on from it and take moves back.
+// The search, the evaluation and the front end read the data members directly.
+#pragma once
+
+#include <cstdint>
+
+#include "core/types.h"
+
+class ComputerChessPlayer;
+
+// Castling and check bits of ChessBoard::flags.
+enum BoardFlag : std::uint16_t {
+    WKMoved = 0x0001,
+    WKRMoved = 0x0002,
+    WQRMoved = 0x0004,
+    WInCheck = 0x0008,
+    BKMoved = 0x0010,
+    BKRMoved = 0x0020,
+    BQRMoved = 0x0040,
+    BInCheck = 0x0080,
+};
+
+constexpr int MaxGameHistory = 1500;
+constexpr int RepetitionTableSize = 7001;
+
+// What a make saves for its unmake.
+struct UnmoveInfo {
+    PieceCode capture = Empty;
+    std::uint16_t flags = 0;
+    std::int16_t wmaterial = 0;
+    std::int16_t bmaterial = 0;
+    Move prevMove{};
+    std::int16_t lastCapOrPawn = 0;
+    std::uint32_t hashCode = 0;
+};
+
+class ChessBoard {
+public:
+    ChessBoard();
+    ChessBoard(const ChessBoard& other);
+    ChessBoard& operator=(const ChessBoard&) = delete;
+    ~ChessBoard();
+
+    void Init();
+
+    PieceCode GetSquareContents(int index) const {
+        return index >= 0 && index < BoardCells ? board[index] : OffBoard;
+    }
+    bool WhiteToMove() const { return whiteToMove; }
+    bool WhiteInCheck() const { return (flags & WInCheck) != 0; }
+    bool BlackInCheck() const { return (flags & BInCheck) != 0; }
+    int GetCurrentPlyNumber() const { return currentPlyNumber; }
+    Move GetPastMove(int index) const;
+    bool IsSamePosition(const ChessBoard& other) const;
+
+    // Making and unmaking moves.
+    template <Side S>
+    void MakeMove(Move& move, UnmoveInfo& info, bool lookForSelfCheck, bool lookForEnemyCheck);
+    template <Side S> void UnmakeMove(Move move, UnmoveInfo& info);
+
+    void MakeWhiteMove(Move& move, UnmoveInfo& info, bool lookForSelfCheck, bool lookForEnemyCheck) {
+        MakeMove<Side::White>(move, info, lookForSelfCheck, lookForEnemyCheck);
+    }
+    void MakeBlackMove(Move& move, UnmoveInfo& info, bool lookForSelfCheck, bool lookForEnemyCheck) {
+        MakeMove<Side::Black>(move, info, lookForSelfCheck, lookForEnemyCheck);
+    }
+    void UnmakeWhiteMove(Move move, UnmoveInfo& info) { UnmakeMove<Side::White>(move, info); }
+    void UnmakeBlackMove(Move move, UnmoveInfo& info) { UnmakeMove<Side::Black>(move, info); }
+
+    // Attack tests: does any piece of the side attack the playing square?
+    template <Side S> bool IsAttackedBy(int square) const;
+    bool IsAttackedByWhite(int square) const { return IsAttackedBy<Side::White>(square); }
+    bool IsAttackedByBlack(int square) const { return IsAttackedBy<Side::Black>(square); }
+
+    // Legal move lists. With a player the list comes back scored and sorted
+    // best first for the mover; without one it is the plain legal list.
+    template <Side S> int GenMoves(MoveList& list, ComputerChessPlayer* player);
+    template <Side S> int GenCaptures(MoveList& list, ComputerChessPlayer* player);
+    int GenWhiteMoves(MoveList& list, ComputerChessPlayer* player = nullptr) {
+        return GenMoves<Side::White>(list, player);
+    }
+    int GenBlackMoves(MoveList& list, ComputerChessPlayer* player = nullptr) {
+        return GenMoves<Side::Black>(list, player);
+    }
+    int GenWhiteCaptures(MoveList& list, ComputerChessPlayer* player = nullptr) {
+        return GenCaptures<Side::White>(list, player);
+    }
+    int GenBlackCaptures(MoveList& list, ComputerChessPlayer* player = nullptr) {
+        return GenCaptures<Side::Black>(list, player);
+    }
+
+    // Draw rules.
+    bool IsDefiniteDraw(int* repetitionCount = nullptr);
+    int NumberOfRepetitions();
+
+    // ---- data, read directly by the search and the evaluation ----
+    PieceCode board[BoardCells];
+    std::uint16_t flags = 0;
+    std::int16_t wmaterial = 0;
+    std::int16_t bmaterial = 0;
+    std::uint16_t wkOffset = 0;
+    std::uint16_t bkOffset = 0;
+    bool whiteToMove = true;
+    std::int16_t inventory[PieceIndexCount];
+    Move prevMove{};
+    std::int16_t currentPlyNumber = 0;
+    Move* gameHistory = nullptr;             // MaxGameHistory entries
+    std::int16_t lastCapOrPawn = -1;
+    std::uint32_t hashCode = 0;
+    std::uint8_t* repetitionTable = nullptr;  // RepetitionTableSize counters
+};

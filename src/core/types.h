@@ -1,0 +1,165 @@
+// Basic chess types shared by every subsystem: squares of the 12 x 12 mailbox,
+// piece codes, moves and move lists, and the side traits that let each
+// White/Black pair of operations be written once.
+#pragma once
+
+#include <cstdint>
+
+// ---------------------------------------------------------------------------
+// Squares. The 8 x 8 board sits inside a two-cell border, so every knight jump
+// and every single step from a playing square stays inside the array and every
+// sliding scan ends on a border cell without an index test.
+using SquareIndex = int;
+
+constexpr int BoardCells = 144;
+constexpr int BoardWidth = 12;
+
+constexpr SquareIndex MakeSquare(int file, int rank) { return (file + 2) + BoardWidth * (rank + 2); }
+constexpr int FileOf(SquareIndex sq) { return sq % BoardWidth - 2; }   // 0 = a-file
+constexpr int RankOf(SquareIndex sq) { return sq / BoardWidth - 2; }   // 0 = rank 1
+constexpr bool IsPlayingSquare(int sq) {
+    return sq >= 26 && sq <= 117 && sq % BoardWidth >= 2 && sq % BoardWidth <= 9;
+}
+// a1..h8 to 0..63 rank by rank; border cells map to 0.
+constexpr int Square64(int sq) { return IsPlayingSquare(sq) ? FileOf(sq) + 8 * RankOf(sq) : 0; }
+
+enum : SquareIndex {
+    SqA1 = 26, SqB1, SqC1, SqD1, SqE1, SqF1, SqG1, SqH1,
+    SqA8 = 110, SqB8, SqC8, SqD8, SqE8, SqF8, SqG8, SqH8,
+};
+
+// Direction offsets.
+constexpr int North = 12, South = -12, East = 1, West = -1;
+constexpr int NorthEast = 13, NorthWest = 11, SouthEast = -11, SouthWest = -13;
+
+// ---------------------------------------------------------------------------
+// Piece codes: the low 16 bits hold one bit per piece kind and colour, bits
+// 16..20 a piece index that addresses counters and tables.
+using PieceCode = std::uint32_t;
+
+constexpr PieceCode Empty = 0;
+constexpr PieceCode OffBoard = 0x8000;
+constexpr PieceCode WPawn = 0x80001, WKnight = 0x90002, WBishop = 0xA0004, WRook = 0xB0008,
+                    WQueen = 0xC0010, WKing = 0xD0020;
+constexpr PieceCode BPawn = 0x100100, BKnight = 0x110200, BBishop = 0x120400, BRook = 0x130800,
+                    BQueen = 0x141000, BKing = 0x152000;
+
+constexpr PieceCode WhiteMask = 0x003F;
+constexpr PieceCode BlackMask = 0x3F00;
+
+enum PieceKind : int { Pawn = 0, Knight = 1, Bishop = 2, Rook = 3, Queen = 4, King = 5 };
+
+constexpr int PieceIndex(PieceCode p) { return int((p >> 16) & 0x1F); }
+constexpr int KindOf(PieceCode p) { return PieceIndex(p) & 7; }
+
+constexpr int PieceIndexCount = 22;
+constexpr int WhiteIndexBase = 8;   // WPawn's piece index; + kind gives the others
+constexpr int BlackIndexBase = 16;  // BPawn's piece index
+
+// By piece kind; the king's 35 is part of every material sum.
+constexpr std::int16_t MaterialValue[6] = {10, 31, 33, 50, 90, 35};
+
+// Filled once before any board exists; serves promotions (index base + kind).
+extern PieceCode PieceCodeByIndex[PieceIndexCount];
+
+// ---------------------------------------------------------------------------
+// Moves. Four bytes, copied by value as one word.
+constexpr std::uint8_t GivesCheckFlag = 0x80;
+
+enum SpecialMove : std::uint8_t {
+    SpecialPromote = 0x80,              // + kind of the new piece
+    SpecialPromoteCaptureEast = 0x90,   // + kind
+    SpecialPromoteCaptureWest = 0xA0,   // + kind
+    SpecialCastleKingside = 0xB0,
+    SpecialCastleQueenside = 0xC0,
+    SpecialEnPassantEast = 0xD0,
+    SpecialEnPassantWest = 0xE0,
+};
+constexpr int LastPlayingSquare = 117;  // any dest above this is special
+
+struct Move {
+    std::uint8_t source = 0;  // bits 0..6 square, bit 7 GivesCheckFlag
+    std::uint8_t dest = 0;    // square 26..117 or a special code
+    std::int16_t score = 0;
+
+    constexpr int From() const { return source & 0x7F; }
+    constexpr bool GivesCheck() const { return (source & GivesCheckFlag) != 0; }
+    constexpr bool IsSpecial() const { return dest > LastPlayingSquare; }
+    // dest 0 or 0xF0..0xFF: nothing to play.
+    constexpr bool IsReal() const { return dest != 0 && dest < 0xF0; }
+};
+static_assert(sizeof(Move) == 4);
+
+constexpr Move NullMove{};
+
+// Equality on the square bits of source and the whole dest byte; the score
+// and the check mark do not take part.
+constexpr bool SameMove(Move a, Move b) {
+    return ((a.source ^ b.source) & 0x7F) == 0 && a.dest == b.dest;
+}
+
+// A side has at most one king, nine queens, two rooks, two bishops and two
+// knights worth of mobility beyond pawns (promotions trade a pawn's 12 moves
+// for at most 27), so no position yields more than 9*27 + 2*14 + 2*13 + 2*8 +
+// 8 + 2 = 323 pseudo-legal moves; the list holds them all.
+constexpr int MaxMoves = 324;
+
+struct MoveList {
+    std::uint16_t num = 0;
+    Move m[MaxMoves];
+
+    void Add(int source, int dest) {
+        m[num].source = std::uint8_t(source);
+        m[num].dest = std::uint8_t(dest);
+        ++num;
+    }
+    void Add(Move move) { m[num++] = move; }
+};
+
+bool MoveListContains(const MoveList& list, Move move);
+
+// ---------------------------------------------------------------------------
+// Sides. Each White/Black pair of operations is one template on the side;
+// the traits hold the mirrored constants.
+enum class Side { White, Black };
+
+constexpr Side Opponent(Side s) { return s == Side::White ? Side::Black : Side::White; }
+
+template <Side S> struct SideTraits;
+
+template <> struct SideTraits<Side::White> {
+    static constexpr PieceCode OwnMask = WhiteMask;
+    static constexpr PieceCode EnemyMask = BlackMask;
+    static constexpr PieceCode BlockedMask = 0x803F;  // own piece or border
+    static constexpr int Forward = North;
+    static constexpr int CaptureEast = NorthEast;
+    static constexpr int CaptureWest = NorthWest;
+    static constexpr int IndexBase = WhiteIndexBase;
+    static constexpr PieceCode PawnCode = WPawn, KnightCode = WKnight, BishopCode = WBishop,
+                               RookCode = WRook, QueenCode = WQueen, KingCode = WKing;
+    static constexpr int StartRank = 1, EnPassantRank = 4, PromotionRank = 6;  // 0-based
+    static constexpr int KingHome = SqE1, KingsideRook = SqH1, QueensideRook = SqA1;
+};
+
+template <> struct SideTraits<Side::Black> {
+    static constexpr PieceCode OwnMask = BlackMask;
+    static constexpr PieceCode EnemyMask = WhiteMask;
+    static constexpr PieceCode BlockedMask = 0xBF00;
+    static constexpr int Forward = South;
+    static constexpr int CaptureEast = SouthEast;
+    static constexpr int CaptureWest = SouthWest;
+    static constexpr int IndexBase = BlackIndexBase;
+    static constexpr PieceCode PawnCode = BPawn, KnightCode = BKnight, BishopCode = BBishop,
+                               RookCode = BRook, QueenCode = BQueen, KingCode = BKing;
+    static constexpr int StartRank = 6, EnPassantRank = 3, PromotionRank = 1;
+    static constexpr int KingHome = SqE8, KingsideRook = SqH8, QueensideRook = SqA8;
+};
+
+// ---------------------------------------------------------------------------
+// Scores are 16-bit from White's point of view and wrap on overflow; these
+// make the wrap explicit instead of relying on signed overflow.
+using Score = std::int16_t;
+
+constexpr Score WrapScore(int value) { return Score(std::uint16_t(unsigned(value) & 0xFFFFu)); }
+constexpr Score AddScore(Score a, int b) { return WrapScore(int(a) + b); }
+constexpr Score NegateScore(Score a) { return WrapScore(-int(a)); }

@@ -1,0 +1,59 @@
+// The two abstract classes that connect the game driver, the search and the
+// console: a player chooses moves for one side, an interface is told
+// everything that happens and supplies the human's moves.
+#pragma once
+
+#include <cstdint>
+
+#include "core/board.h"
+#include "search/best_path.h"
+
+using GameResult = int;  // 0 draw, 1 White wins, 2 Black wins
+constexpr GameResult Draw = 0, WhiteWins = 1, BlackWins = 2;
+
+using SideCode = int;  // 1 White, 2 Black
+constexpr SideCode WhiteSide = 1, BlackSide = 2;
+
+class ChessUI;
+
+class ChessPlayer {
+public:
+    explicit ChessPlayer(ChessUI& ui) : userInterface(ui) {}
+    virtual ~ChessPlayer() = default;
+
+    // Returns false when the player gives up; timeSpent is in hundredths of a second.
+    virtual bool ChooseMove(ChessBoard& board, Move& move, std::int32_t& timeSpent) = 0;
+    virtual void OpponentResigned() {}
+    virtual void GameEnded(ChessBoard& /*board*/) {}
+    virtual int ResignCode() { return 0; }
+
+protected:
+    ChessUI& userInterface;  // not owned
+};
+
+class ChessUI {
+public:
+    virtual ~ChessUI() = default;
+
+    virtual bool Ready() { return true; }
+    virtual ChessPlayer* CreatePlayer(SideCode side) = 0;
+    virtual void AnnounceResult(GameResult result) = 0;
+    virtual void AnnounceSurrender(SideCode side, int code) = 0;
+    virtual bool InputMove(ChessBoard& board, int& source, int& dest) = 0;
+    // 1 knight, 2 bishop, 3 rook, 4 queen, 0 none.
+    virtual int ChoosePromotion(int dest, SideCode side) = 0;
+    virtual void ThinkingNotice(bool /*thinking*/) {}
+    virtual void ChoiceNotice(ChessBoard& board, Move move) = 0;
+    virtual void ShowMove(ChessBoard& board, Move move, std::int32_t timeSpent) = 0;
+    virtual void ShowMessage(const char* /*text*/) {}
+    virtual void SearchStatistics(std::int32_t /*timeSpent*/, std::int32_t /*visited*/,
+                                  std::int32_t /*evaluated*/, std::int32_t /*generated*/,
+                                  int /*levels*/, const std::int32_t* /*visitedByLevel*/,
+                                  const std::int32_t* /*generatedByLevel*/) {}
+    virtual void BestMoveNotice(ChessBoard& /*board*/, Move /*move*/, int /*level*/) {}
+    virtual void RootMoveNotice(ChessBoard& /*board*/, Move /*move*/, int /*level*/) {}
+    virtual void BestPathNotice(ChessBoard& /*board*/, const BestPath& /*path*/) {}
+    virtual void MateNotice(int /*movesToMate*/) {}
+    virtual void TracePly(int /*depth*/, ChessBoard& /*board*/, Move /*move*/) {}
+    virtual void TraceReturn(int /*depth*/, ChessBoard& /*board*/, Score /*score*/) {}
+};
