@@ -1,0 +1,149 @@
+// The computer player: everything the search keeps between nodes and between
+// moves, and the operations that choose a move. All search, ordering and
+// evaluation state is public because move generation (ordering scores), the
+// evaluators and the experience steps read it directly.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "core/board.h"
+#include "search/best_path.h"
+#include "ui/contracts.h"
+
+// Line records and repetition hashes are written only below this ply.
+constexpr int PathPlyLimit = 50;
+constexpr int MaxRemembered = 200;
+constexpr int StatPlies = 100;
+constexpr int HistorySize = 4096;
+
+// Scores, from White's point of view. A side mated at ply p scores
+// WhiteWinScore - 10 * p for the winner.
+constexpr Score ResignThreshold = 1500;
+constexpr Score WhiteWinScore = 30000;
+constexpr Score MateThreshold = 29000;
+constexpr Score Infinity = 32000;    // the worst score for a side
+constexpr Score RootWindow = 31000;  // first bound of the root search
+
+class ComputerChessPlayer : public ChessPlayer {
+public:
+    // Leaf evaluators: (board, ply, alpha, beta) -> White's score.
+    using Evaluator = Score (ComputerChessPlayer::*)(ChessBoard&, int, Score, Score);
+
+    explicit ComputerChessPlayer(ChessUI& ui);
+    ~ComputerChessPlayer() override;
+    ComputerChessPlayer(const ComputerChessPlayer&) = delete;
+    ComputerChessPlayer& operator=(const ComputerChessPlayer&) = delete;
+
+    // ---- settings (the front end) ----
+    // Think time per move in hundredths of a second; also allows up to 99 plies.
+    void SetTimeLimit(std::int32_t hundredths);
+    // Fixed depth: no clock, iterations up to searchDepth == depth.
+    void SetSearchDepth(std::int32_t depth);
+    void EnableTimeExtension(bool allow) { allowTimeExtension = allow; }
+    void SetSearchBias(Score bias) { searchBias = bias; }
+
+    // Chooses a move for the side to move, which must have one. Returns false
+    // when the player resigns instead. The board is left as it was.
+    bool ChooseMove(ChessBoard& board, Move& move, std::int32_t& timeSpent) override;
+
+    ChessUI& UserInterface() const { return userInterface; }
+
+    // ---- drivers and root search ----
+    template <Side S> void Think(ChessBoard& board, Move& move);
+    void ThinkWhite(ChessBoard& board, Move& move) { Think<Side::White>(board, move); }
+    void ThinkBlack(ChessBoard& board, Move& move) { Think<Side::Black>(board, move); }
+
+    template <Side S> Score RootSearch(ChessBoard& board, Move& best);
+    Score RootSearchWhite(ChessBoard& board, Move& best) { return RootSearch<Side::White>(board, best); }
+    Score RootSearchBlack(ChessBoard& board, Move& best) { return RootSearch<Side::Black>(board, best); }
+
+    // Records plyPath[1] as the line of rootMove; null when the list is full.
+    BestPath* SaveRootLine(Move rootMove);
+    // expectedLine = the remembered line of rootMove, or empty.
+    void LoadExpectedLine(Move rootMove);
+    static void MoveToFront(MoveList& list, Move move);
+    static void SortDescending(MoveList& list);
+    static void SortAscending(MoveList& list);
+
+    // ---- node searches ----
+    template <Side S> Score Search(ChessBoard& board, int ply, Score alpha, Score beta, bool onExpected);
+    template <Side S> Score Quiesce(ChessBoard& board, int ply, Score alpha, Score beta, bool onExpected);
+    Score SearchWhite(ChessBoard& board, int ply, Score alpha, Score beta, bool onExpected) {
+        return Search<Side::White>(board, ply, alpha, beta, onExpected);
+    }
+    Score SearchBlack(ChessBoard& board, int ply, Score alpha, Score beta, bool onExpected) {
+        return Search<Side::Black>(board, ply, alpha, beta, onExpected);
+    }
+    Score QuiesceWhite(ChessBoard& board, int ply, Score alpha, Score beta, bool onExpected) {
+        return Quiesce<Side::White>(board, ply, alpha, beta, onExpected);
+    }
+    Score QuiesceBlack(ChessBoard& board, int ply, Score alpha, Score beta, bool onExpected) {
+        return Quiesce<Side::Black>(board, ply, alpha, beta, onExpected);
+    }
+
+    // Checks, captures, promotions and en passant, in the order of the scored
+    // full list.
+    template <Side S> void GenForcingMoves(ChessBoard& board, MoveList& list);
+    void GenWhiteForcingMoves(ChessBoard& board, MoveList& list) { GenForcingMoves<Side::White>(board, list); }
+    void GenBlackForcingMoves(ChessBoard& board, MoveList& list) { GenForcingMoves<Side::Black>(board, list); }
+
+    // Node-entry clock test; true means stop.
+    bool PollClock();
+
+    // ---- evaluation ----
+    template <Side S> Score ToMoveEval(ChessBoard& board, int ply, Score alpha, Score beta);
+    Score WhiteToMoveEval(ChessBoard& board, int ply, Score alpha, Score beta) {
+        return ToMoveEval<Side::White>(board, ply, alpha, beta);
+    }
+    Score BlackToMoveEval(ChessBoard& board, int ply, Score alpha, Score beta) {
+        return ToMoveEval<Side::Black>(board, ply, alpha, beta);
+    }
+    // The bare-king evaluator, for either side to move; defined with the
+    // endgame terms.
+    Score EndgameEval(ChessBoard& board, int ply, Score alpha, Score beta);
+    // Installs the evaluator pair for one search from the material on the board.
+    void SelectEvaluators(const ChessBoard& board);
+
+    // ---- state ----
+    MoveList rootMoves;                 // scores: the latest search scores
+    std::int32_t maxSearchDepth = 3;
+    std::int32_t searchDepth = 0;       // full-width plies below the root move
+    std::int32_t forcingPlies = 1;      // quiescence plies that also try checks
+    std::int32_t visitedNodes = 0;
+    std::int32_t evaluations = 0;
+    std::int32_t generatedMoves = 0;
+    std::int32_t visitedPerPly[StatPlies] = {};
+    std::int32_t generatedPerPly[StatPlies] = {};
+    Score searchBias = 1;
+    bool allowTimeExtension = true;
+    bool searchingForWhite = false;
+    Score prevIterationScore = 0;
+    Score iterationScore = 0;
+    std::int32_t savedTimeLimit = 0;    // limit to restore after an extension
+    bool timedSearch = true;
+    bool searchAborted = false;
+    std::int32_t stopTime = 0;
+    std::int32_t timeLimit = 0;
+    std::int32_t checkCounter = 0;
+    std::int32_t checkInterval = 1;
+    std::int32_t lastCheckTime = 0;
+    Evaluator whiteEval = &ComputerChessPlayer::WhiteToMoveEval;
+    Evaluator blackEval = &ComputerChessPlayer::BlackToMoveEval;
+    std::int32_t numRemembered = 0;
+    BestPath remembered[MaxRemembered];  // per root move: m[0] and its best line
+    BestPath expectedLine;               // the line move ordering follows first
+    BestPath plyPath[MaxPathMoves];      // entry p: best line below the node at ply p
+    std::uint32_t predictedHash = 0;     // after our move and the expected reply; 0 none
+    std::int32_t lastCompletedDepth = 0;
+    std::uint32_t hashAtPly[MaxPathMoves] = {};
+    std::int32_t currentPly = 0;         // ply of the list being generated
+    bool followExpected = false;
+    Move hashMove{};
+    std::unique_ptr<std::int16_t[]> whiteHistory;
+    std::unique_ptr<std::int16_t[]> blackHistory;
+    bool useOpeningBook = true;
+    bool useLearnTree = true;
+    bool allowResign = true;
+    bool announceMove = true;
+};

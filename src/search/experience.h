@@ -1,0 +1,33 @@
+// The steps of a move choice that draw on experience rather than on search:
+// the opening book and the learning tree before the search, the choice among
+// equally good root moves after each iteration, and the filing of the result
+// in the learning tree afterwards.
+#pragma once
+
+#include "core/board.h"
+#include "ui/contracts.h"
+
+class ComputerChessPlayer;
+
+// Before the search (after the single-legal-move shortcut). True when the
+// opening book supplies the move to play without searching; the move must be
+// one of player.rootMoves.
+bool TryBookMove(ComputerChessPlayer& player, ChessBoard& board, Move& move);
+
+// Tried only when the book step gave nothing. True when the learning tree
+// supplies the move to play without searching; the move must be one of
+// player.rootMoves.
+bool TryLearnedMove(ComputerChessPlayer& player, ChessBoard& board, Move& move);
+
+// After each iteration, when player.searchBias is not 0: move is the
+// iteration's best root move; it may be replaced by another root move whose
+// score is as good within searchBias (player.rootMoves is sorted by the
+// iteration's scores, best first for the searching side).
+void ChooseAmongBestRootMoves(ComputerChessPlayer& player, Move& move);
+
+// After the iterations, once the time limit has been restored: files the
+// searched move for the current position.
+void FileSearchedMove(ComputerChessPlayer& player, ChessBoard& board, Move move);
+
+// The player resigns the game on board; result is the opponent's win.
+void FileResignation(ComputerChessPlayer& player, ChessBoard& board, GameResult result);
