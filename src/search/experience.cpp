@@ -1,16 +1,90 @@
 #include "search/experience.h"
 
+#include <cstdio>
+
+#include "knowledge/lrntree.h"
+#include "knowledge/opening_book.h"
 #include "search/computer_player.h"
+#include "search/random.h"
 
-// Until the book and the learning tree take part, every move is searched and
-// nothing is filed.
+namespace {
 
-bool TryBookMove(ComputerChessPlayer&, ChessBoard&, Move&) { return false; }
+// The root list's own entry for a move, which carries the right check mark.
+bool FindRootMove(const MoveList& rootMoves, Move move, Move& found) {
+    for (int i = 0; i < rootMoves.num; ++i) {
+        if (SameMove(rootMoves.m[i], move)) {
+            found = rootMoves.m[i];
+            return true;
+        }
+    }
+    return false;
+}
 
-bool TryLearnedMove(ComputerChessPlayer&, ChessBoard&, Move&) { return false; }
+// Within bias of the best for the mover; compared as plain integers, so that
+// a bound beyond the 16-bit range does not wrap.
+template <Side S> bool WithinBias(Score score, Score best, Score bias) {
+    constexpr int Toward = S == Side::White ? 1 : -1;  // the mover's direction of better
+    return Toward * (int(score) - int(best)) > -int(bias);
+}
 
-void ChooseAmongBestRootMoves(ComputerChessPlayer&, Move&) {}
+}  // namespace
 
-void FileSearchedMove(ComputerChessPlayer&, ChessBoard&, Move) {}
+bool TryBookMove(ComputerChessPlayer& player, ChessBoard& board, Move& move) {
+    if (!player.useOpeningBook) return false;
+    int node = 0;
+    Move picked;
+    if (!OpeningBook::FindBookNode(board, node) || !OpeningBook::PickBookMove(node, picked, board))
+        return false;
+    // A book move is played only when it is legal here.
+    if (!FindRootMove(player.rootMoves, picked, picked)) return false;
+    picked.score = 0;
+    move = picked;
+    player.UserInterface().ShowMessage("opening book move");
+    return true;
+}
 
-void FileResignation(ComputerChessPlayer&, ChessBoard&, GameResult) {}
+bool TryLearnedMove(ComputerChessPlayer& player, ChessBoard& board, Move& move) {
+    if (!player.timedSearch || !player.useLearnTree) return false;
+    LearnTree tree;
+    Move learned;
+    const bool found = tree.PickLearnedMove(board, learned, player.timeLimit, player.rootMoves);
+    tree.Close();
+    if (!found) return false;
+    char text[64];
+    FormatLearnedMoveMessage(learned.score, text, sizeof text);
+    player.UserInterface().ShowMessage(text);
+    move = learned;
+    return true;
+}
+
+template <Side S> void ChooseAmongBest(const MoveList& rootMoves, Score bias, Move& move) {
+    MoveList candidates;
+    for (int i = 0; i < rootMoves.num; ++i)
+        if (WithinBias<S>(rootMoves.m[i].score, move.score, bias)) candidates.Add(rootMoves.m[i]);
+    if (candidates.num > 0) move = candidates.m[ChessRandom(candidates.num)];
+}
+template void ChooseAmongBest<Side::White>(const MoveList&, Score, Move&);
+template void ChooseAmongBest<Side::Black>(const MoveList&, Score, Move&);
+
+void ChooseAmongBestRootMoves(ComputerChessPlayer& player, Move& move) {
+    if (player.searchBias == 0) return;
+    if (player.searchingForWhite) ChooseAmongBest<Side::White>(player.rootMoves, player.searchBias, move);
+    else ChooseAmongBest<Side::Black>(player.rootMoves, player.searchBias, move);
+}
+
+void FileSearchedMove(ComputerChessPlayer& player, ChessBoard& board, Move move) {
+    if (!player.timedSearch || !player.useLearnTree) return;
+    LearnTree tree;
+    tree.RecordSearchedMove(board, move, player.timeLimit, player.evaluations);
+    tree.Close();
+}
+
+void FileResignation(ComputerChessPlayer&, ChessBoard& board, GameResult result) {
+    LearnTree tree;
+    tree.RecordGameResult(board, result);
+    tree.Close();
+}
+
+void FormatLearnedMoveMessage(Score score, char* text, std::size_t size) {
+    std::snprintf(text, size, "learned experience move (%6d)", int(score));
+}

@@ -4,6 +4,8 @@
 // in the learning tree afterwards.
 #pragma once
 
+#include <cstddef>
+
 #include "core/board.h"
 #include "ui/contracts.h"
 
@@ -11,12 +13,13 @@ class ComputerChessPlayer;
 
 // Before the search (after the single-legal-move shortcut). True when the
 // opening book supplies the move to play without searching; the move must be
-// one of player.rootMoves.
+// one of player.rootMoves. Shows "opening book move" when it does.
 bool TryBookMove(ComputerChessPlayer& player, ChessBoard& board, Move& move);
 
-// Tried only when the book step gave nothing. True when the learning tree
-// supplies the move to play without searching; the move must be one of
-// player.rootMoves.
+// Tried only when the book step gave nothing, and only in a timed search.
+// True when the learning tree supplies the move to play without searching; the
+// move must be one of player.rootMoves. Shows the learned-move message when it
+// does.
 bool TryLearnedMove(ComputerChessPlayer& player, ChessBoard& board, Move& move);
 
 // After each iteration, when player.searchBias is not 0: move is the
@@ -25,9 +28,16 @@ bool TryLearnedMove(ComputerChessPlayer& player, ChessBoard& board, Move& move);
 // iteration's scores, best first for the searching side).
 void ChooseAmongBestRootMoves(ComputerChessPlayer& player, Move& move);
 
+// The same choice on a plain list: every move of rootMoves whose score is
+// within bias of move's score, for side S, is equally likely.
+template <Side S> void ChooseAmongBest(const MoveList& rootMoves, Score bias, Move& move);
+
 // After the iterations, once the time limit has been restored: files the
-// searched move for the current position.
+// searched move for the current position (timed searches only).
 void FileSearchedMove(ComputerChessPlayer& player, ChessBoard& board, Move move);
 
 // The player resigns the game on board; result is the opponent's win.
 void FileResignation(ComputerChessPlayer& player, ChessBoard& board, GameResult result);
+
+// "learned experience move (%6d)" with the stored score.
+void FormatLearnedMoveMessage(Score score, char* text, std::size_t size);
