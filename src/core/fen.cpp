@@ -1,0 +1,224 @@
+#include "core/fen.h"
+
+#include <algorithm>
+#include <charconv>
+#include <vector>
+
+#include "core/hash.h"
+
+namespace {
+
+std::vector<std::string_view> SplitFields(std::string_view text) {
+    std::vector<std::string_view> fields;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
+        const std::size_t start = pos;
+        while (pos < text.size() && text[pos] != ' ' && text[pos] != '\t') ++pos;
+        if (pos > start) fields.push_back(text.substr(start, pos - start));
+    }
+    return fields;
+}
+
+PieceCode PieceFromLetter(char letter) {
+    switch (letter) {
+        case 'P': return WPawn;
+        case 'N': return WKnight;
+        case 'B': return WBishop;
+        case 'R': return WRook;
+        case 'Q': return WQueen;
+        case 'K': return WKing;
+        case 'p': return BPawn;
+        case 'n': return BKnight;
+        case 'b': return BBishop;
+        case 'r': return BRook;
+        case 'q': return BQueen;
+        case 'k': return BKing;
+        default: return Empty;
+    }
+}
+
+std::string SquareName(int square) {
+    return std::string{char('a' + FileOf(square)), char('1' + RankOf(square))};
+}
+
+bool ReadNumber(std::string_view text, int low, int high, int& value) {
+    const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return status == std::errc() && end == text.data() + text.size() && value >= low && value <= high;
+}
+
+class FenReader {
+public:
+    FenReader(ChessBoard& board, std::string& error) : b(board), error(error) {}
+
+    bool Read(std::string_view fen) {
+        const std::vector<std::string_view> fields = SplitFields(fen);
+        if (fields.size() != 6 && fields.size() != 4)
+            return Fail("a FEN has 6 fields (or 4 without the move counters), this one has " +
+                        std::to_string(fields.size()));
+        b.Init();
+        return Placement(fields[0]) && PieceCounts() && SideToMove(fields[1]) && CastlingRights(fields[2]) &&
+               EnPassant(fields[3]) && (fields.size() == 4 || Counters(fields[4], fields[5])) && Finish();
+    }
+
+private:
+    bool Fail(const std::string& message) {
+        error = "bad FEN: " + message;
+        b.Init();
+        return false;
+    }
+
+    bool Placement(std::string_view text) {
+        int rank = 7, file = 0;
+        for (int file2 = 0; file2 < 8; ++file2)
+            for (int rank2 = 0; rank2 < 8; ++rank2) b.board[MakeSquare(file2, rank2)] = Empty;
+        for (const char c : text) {
+            if (c == '/') {
+                if (file != 8) return RankLengthFail(rank, file);
+                if (--rank < 0) return Fail("more than 8 ranks");
+                file = 0;
+            } else if (c >= '1' && c <= '8') {
+                file += c - '0';
+                if (file > 8) return RankLengthFail(rank, file);
+            } else {
+                const PieceCode piece = PieceFromLetter(c);
+                if (piece == Empty) return Fail(std::string("unknown piece letter '") + c + "'");
+                if (file >= 8) return RankLengthFail(rank, file + 1);
+                b.board[MakeSquare(file++, rank)] = piece;
+            }
+        }
+        if (file != 8) return RankLengthFail(rank, file);
+        if (rank != 0) return Fail("8 ranks expected, found " + std::to_string(8 - rank));
+        return true;
+    }
+
+    bool RankLengthFail(int rank, int files) {
+        return Fail("rank " + std::to_string(rank + 1) + " has " + (files > 8 ? "more than 8" : std::to_string(files)) +
+                    " squares");
+    }
+
+    // Beyond the rules of FEN: a position that play cannot reach with more
+    // pieces than its side owns would overflow the move list.
+    bool PieceCounts() {
+        std::fill(b.inventory, b.inventory + PieceIndexCount, std::int16_t(0));
+        b.wmaterial = b.bmaterial = 0;
+        for (int rank = 0; rank < 8; ++rank)
+            for (int file = 0; file < 8; ++file) {
+                const int square = MakeSquare(file, rank);
+                const PieceCode piece = b.board[square];
+                if (piece == Empty) continue;
+                ++b.inventory[PieceIndex(piece)];
+                (piece & WhiteMask ? b.wmaterial : b.bmaterial) += MaterialValue[KindOf(piece)];
+                if (KindOf(piece) == King) (piece & WhiteMask ? b.wkOffset : b.bkOffset) = std::uint16_t(square);
+                if (KindOf(piece) == Pawn && (rank == 0 || rank == 7))
+                    return Fail("pawn on " + SquareName(square) + ", on the first or last rank");
+            }
+        for (const int base : {WhiteIndexBase, BlackIndexBase}) {
+            const char* colour = base == WhiteIndexBase ? "white" : "black";
+            const std::int16_t* count = b.inventory + base;
+            if (count[King] != 1)
+                return Fail(std::string(colour) + " has " + std::to_string(count[King]) + " kings, not exactly one");
+            const int promoted = std::max(0, count[Queen] - 1) + std::max(0, count[Rook] - 2) +
+                                 std::max(0, count[Bishop] - 2) + std::max(0, count[Knight] - 2);
+            if (count[Pawn] > 8 || promoted > 8 - count[Pawn])
+                return Fail(std::string(colour) + " has more pieces than promotions of its pawns allow");
+        }
+        return true;
+    }
+
+    bool SideToMove(std::string_view text) {
+        if (text != "w" && text != "b") return Fail("side to move must be 'w' or 'b', not '" + std::string(text) + "'");
+        b.whiteToMove = text == "w";
+        return true;
+    }
+
+    bool CastlingRights(std::string_view text) {
+        b.flags = WKRMoved | WQRMoved | BKRMoved | BQRMoved;
+        if (text == "-") {
+            b.flags |= WKMoved | BKMoved;
+            return true;
+        }
+        struct Right {
+            char letter;
+            std::uint16_t rookBit;
+            int king, rook;
+            PieceCode kingCode, rookCode;
+        };
+        static constexpr Right Rights[4] = {{'K', WKRMoved, SqE1, SqH1, WKing, WRook},
+                                            {'Q', WQRMoved, SqE1, SqA1, WKing, WRook},
+                                            {'k', BKRMoved, SqE8, SqH8, BKing, BRook},
+                                            {'q', BQRMoved, SqE8, SqA8, BKing, BRook}};
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const Right* right = std::find_if(std::begin(Rights), std::end(Rights),
+                                              [&](const Right& r) { return r.letter == text[i]; });
+            if (right == std::end(Rights))
+                return Fail(std::string("unknown castling letter '") + text[i] + "'");
+            if (text.find(text[i], i + 1) != std::string_view::npos)
+                return Fail(std::string("castling letter '") + text[i] + "' given twice");
+            if (b.board[right->king] != right->kingCode || b.board[right->rook] != right->rookCode)
+                return Fail(std::string("castling right '") + right->letter + "' needs the king on " +
+                            SquareName(right->king) + " and a rook on " + SquareName(right->rook));
+            b.flags &= std::uint16_t(~right->rookBit);
+        }
+        if ((b.flags & (WKRMoved | WQRMoved)) == (WKRMoved | WQRMoved)) b.flags |= WKMoved;
+        if ((b.flags & (BKRMoved | BQRMoved)) == (BKRMoved | BQRMoved)) b.flags |= BKMoved;
+        return true;
+    }
+
+    // The en-passant square becomes the double step that made it.
+    bool EnPassant(std::string_view text) {
+        if (text == "-") return true;
+        const int rank = b.whiteToMove ? 5 : 2;
+        if (text.size() != 2 || text[0] < 'a' || text[0] > 'h' || text[1] != char('1' + rank))
+            return Fail("en-passant square '" + std::string(text) + "' is not a square on rank " +
+                        std::to_string(rank + 1));
+        const int passed = MakeSquare(text[0] - 'a', rank);
+        const int forward = b.whiteToMove ? South : North;  // the direction the enemy pawn went
+        const PieceCode pawn = b.whiteToMove ? BPawn : WPawn;
+        if (b.board[passed + forward] != pawn || b.board[passed] != Empty || b.board[passed - forward] != Empty)
+            return Fail("en-passant square " + std::string(text) + " without the " +
+                        (b.whiteToMove ? "black" : "white") + " pawn on " + SquareName(passed + forward) +
+                        " that has just passed it");
+        b.prevMove.source = std::uint8_t(passed - forward);
+        b.prevMove.dest = std::uint8_t(passed + forward);
+        return true;
+    }
+
+    bool Counters(std::string_view halfMoves, std::string_view fullMoves) {
+        int clock = 0, moveNumber = 0;
+        if (!ReadNumber(halfMoves, 0, 9999, clock))
+            return Fail("half-move clock '" + std::string(halfMoves) + "' is not a number from 0 to 9999");
+        if (!ReadNumber(fullMoves, 1, 9999, moveNumber))
+            return Fail("move number '" + std::string(fullMoves) + "' is not a number from 1 to 9999");
+        // The history starts here, at ply 0: the last capture or pawn move
+        // lies clock plies before it.
+        b.lastCapOrPawn = std::int16_t(-1 - clock);
+        return true;
+    }
+
+    bool Finish() {
+        const bool whiteInCheck = b.IsAttackedByBlack(b.wkOffset);
+        const bool blackInCheck = b.IsAttackedByWhite(b.bkOffset);
+        if (b.whiteToMove ? blackInCheck : whiteInCheck)
+            return Fail(std::string("the side not to move (") + (b.whiteToMove ? "black" : "white") +
+                        ") is in check");
+        if (whiteInCheck) b.flags |= WInCheck;
+        if (blackInCheck) b.flags |= BInCheck;
+        if (b.prevMove.IsReal() && (whiteInCheck || blackInCheck)) b.prevMove.source |= GivesCheckFlag;
+        b.currentPlyNumber = 0;
+        b.hashCode = ComputeHashCode(b);
+        std::fill(b.repetitionTable, b.repetitionTable + RepetitionTableSize, std::uint8_t(0));
+        b.repetitionTable[b.hashCode % RepetitionTableSize] = b.whiteToMove ? 1 : 16;
+        return true;
+    }
+
+    ChessBoard& b;
+    std::string& error;
+};
+
+}  // namespace
+
+bool SetBoardFromFen(ChessBoard& board, std::string_view fen, std::string& error) {
+    error.clear();
+    return FenReader(board, error).Read(fen);
+}

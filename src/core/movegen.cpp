@@ -1,0 +1,243 @@
+// Legal move lists: a pseudo-legal generator appends candidates in the
+// engine's fixed order, then the legality filter tries each one on the board.
+// The order matters beyond correctness: move ordering starts from it.
+#include <cstdint>
+
+#include "core/board.h"
+#include "core/board_traits.h"
+#include "search/move_order.h"
+
+namespace {
+
+constexpr int KnightJumps[8] = {25, -23, 23, -25, 14, -10, 10, -14};
+constexpr int BishopRays[4] = {NorthEast, NorthWest, SouthEast, SouthWest};
+constexpr int RookRays[4] = {North, West, East, South};
+constexpr int QueenRays[8] = {NorthEast, NorthWest, SouthEast, SouthWest, North, West, East, South};
+constexpr int KingSteps[8] = {North, NorthEast, NorthWest, East, West, SouthEast, SouthWest, South};
+
+// The capture generator walks its pieces in orders of its own.
+constexpr int CaptureKnightJumps[8] = {25, 23, -23, -25, 14, -10, 10, -14};
+constexpr int CaptureBishopRays[4] = {NorthEast, NorthWest, SouthWest, SouthEast};
+constexpr int CaptureRookRays[4] = {North, West, South, East};
+constexpr int CaptureQueenRays[8] = {NorthEast, NorthWest, SouthWest, SouthEast,
+                                     North,     West,      South,     East};
+constexpr int CaptureKingSteps[8] = {North, South, East, West, NorthEast, NorthWest, SouthEast, SouthWest};
+
+template <Side S>
+class MoveGenerator {
+    using T = SideTraits<S>;
+    using B = BoardTraits<S>;
+
+public:
+    MoveGenerator(const ChessBoard& board, MoveList& list) : cells(board.board), b(board), out(list) {}
+
+    void AllMoves() {
+        // Each side scans from its own back rank, files a to h: an intended
+        // difference between the colours, since the order seeds move ordering.
+        for (int step = 0; step < 8; ++step) {
+            const int rank = (S == Side::White) ? step : 7 - step;
+            for (int square = MakeSquare(0, rank), end = square + 8; square < end; ++square) {
+                const PieceCode piece = cells[square];
+                if ((piece & T::OwnMask) == 0) continue;
+                switch (KindOf(piece)) {
+                    case Pawn: PawnMoves(square, rank); break;
+                    case Knight: Steps(square, KnightJumps); break;
+                    case Bishop: Slides(square, BishopRays); break;
+                    case Rook: Slides(square, RookRays); break;
+                    case Queen: Slides(square, QueenRays); break;
+                    case King:
+                        Steps(square, KingSteps);
+                        Castling(square);
+                        break;
+                }
+            }
+        }
+    }
+
+    void Captures() {
+        // Both colours scan captures from rank 1 up: intended, as above.
+        for (int rank = 0; rank < 8; ++rank) {
+            for (int square = MakeSquare(0, rank), end = square + 8; square < end; ++square) {
+                const PieceCode piece = cells[square];
+                if ((piece & T::OwnMask) == 0) continue;
+                switch (KindOf(piece)) {
+                    case Pawn: PawnCaptures(square, rank); break;
+                    case Knight: StepCaptures(square, CaptureKnightJumps); break;
+                    case Bishop: SlideCaptures(square, CaptureBishopRays); break;
+                    case Rook: SlideCaptures(square, CaptureRookRays); break;
+                    case Queen: SlideCaptures(square, CaptureQueenRays); break;
+                    case King: StepCaptures(square, CaptureKingSteps); break;
+                }
+            }
+        }
+    }
+
+private:
+    bool IsEnemy(int square) const { return (cells[square] & T::EnemyMask) != 0; }
+
+    template <int N> void Steps(int from, const int (&offsets)[N]) {
+        for (int offset : offsets)
+            if ((cells[from + offset] & T::BlockedMask) == 0) out.Add(from, from + offset);
+    }
+
+    template <int N> void Slides(int from, const int (&rays)[N]) {
+        for (int ray : rays) {
+            int to = from + ray;
+            for (; cells[to] == Empty; to += ray) out.Add(from, to);
+            if (IsEnemy(to)) out.Add(from, to);
+        }
+    }
+
+    template <int N> void StepCaptures(int from, const int (&offsets)[N]) {
+        for (int offset : offsets)
+            if (IsEnemy(from + offset)) out.Add(from, from + offset);
+    }
+
+    template <int N> void SlideCaptures(int from, const int (&rays)[N]) {
+        for (int ray : rays) {
+            int to = from + ray;
+            while (cells[to] == Empty) to += ray;
+            if (IsEnemy(to)) out.Add(from, to);
+        }
+    }
+
+    // The enemy pawn beside ours on `victim` has just made its double step.
+    bool EnPassantPossible(int victim) const {
+        const Move last = b.prevMove;
+        return last.From() == victim + 2 * T::Forward && last.dest == victim &&
+               (cells[victim] & PieceBits<Opponent(S)>::Pawn) != 0;
+    }
+
+    void EnPassantRankCaptures(int from) {
+        if (IsEnemy(from + T::CaptureEast))
+            out.Add(from, from + T::CaptureEast);
+        else if (EnPassantPossible(from + East))
+            out.Add(from, SpecialEnPassantEast);
+        if (IsEnemy(from + T::CaptureWest))
+            out.Add(from, from + T::CaptureWest);
+        else if (EnPassantPossible(from + West))
+            out.Add(from, SpecialEnPassantWest);
+    }
+
+    void Promotions(int from) {
+        const auto addAll = [&](int code) {
+            for (int kind = Queen; kind >= Knight; --kind) out.Add(from, code + kind);
+        };
+        if (cells[from + T::Forward] == Empty) addAll(SpecialPromote);
+        if (IsEnemy(from + T::CaptureEast)) addAll(SpecialPromoteCaptureEast);
+        if (IsEnemy(from + T::CaptureWest)) addAll(SpecialPromoteCaptureWest);
+    }
+
+    void PawnMoves(int from, int rank) {
+        if (rank == T::PromotionRank) {
+            Promotions(from);
+            return;
+        }
+        const int ahead = from + T::Forward;
+        if (cells[ahead] == Empty) {
+            out.Add(from, ahead);
+            if (rank == T::StartRank && cells[ahead + T::Forward] == Empty)
+                out.Add(from, ahead + T::Forward);
+        }
+        if (rank == T::EnPassantRank) {
+            EnPassantRankCaptures(from);
+            return;
+        }
+        if (IsEnemy(from + T::CaptureEast)) out.Add(from, from + T::CaptureEast);
+        if (IsEnemy(from + T::CaptureWest)) out.Add(from, from + T::CaptureWest);
+    }
+
+    void PawnCaptures(int from, int rank) {
+        if (rank == T::PromotionRank) {
+            Promotions(from);
+        } else if (rank == T::EnPassantRank) {
+            EnPassantRankCaptures(from);
+        } else {
+            if (IsEnemy(from + T::CaptureEast)) out.Add(from, from + T::CaptureEast);
+            if (IsEnemy(from + T::CaptureWest)) out.Add(from, from + T::CaptureWest);
+        }
+    }
+
+    // Passing over an attacked square is caught here; landing on one is left
+    // to the legality filter.
+    void Castling(int from) {
+        const std::uint16_t flags = b.flags;
+        if (flags & (B::KingMoved | B::InCheck)) return;
+        constexpr int Home = T::KingHome;
+        if (!(flags & B::KingRookMoved) && (cells[T::KingsideRook] & PieceBits<S>::Rook) &&
+            cells[Home + 1] == Empty && cells[Home + 2] == Empty &&
+            !b.IsAttackedBy<Opponent(S)>(Home + 1))
+            out.Add(from, SpecialCastleKingside);
+        if (!(flags & B::QueenRookMoved) && (cells[T::QueensideRook] & PieceBits<S>::Rook) &&
+            cells[Home - 1] == Empty && cells[Home - 2] == Empty && cells[Home - 3] == Empty &&
+            !b.IsAttackedBy<Opponent(S)>(Home - 1))
+            out.Add(from, SpecialCastleQueenside);
+    }
+
+    const PieceCode* cells;
+    const ChessBoard& b;
+    MoveList& out;
+};
+
+// White lists are sorted best first for White (descending), black ones
+// ascending; selection sort, so the earliest of equal scores comes first.
+template <Side S>
+void SortByScore(MoveList& list) {
+    for (int j = 0; j + 1 < list.num; ++j) {
+        int best = j;
+        for (int i = j + 1; i < list.num; ++i) {
+            const bool better = (S == Side::White) ? list.m[i].score > list.m[best].score
+                                                   : list.m[i].score < list.m[best].score;
+            if (better) best = i;
+        }
+        if (best != j) {
+            const Move swap = list.m[j];
+            list.m[j] = list.m[best];
+            list.m[best] = swap;
+        }
+    }
+}
+
+// Drops the moves that leave the mover's king attacked (the last move fills
+// the gap, so the order of the rest changes), marks checking moves and, with
+// a player, scores each move while it stands on the board and sorts the list.
+template <Side S>
+void FilterLegal(ChessBoard& board, MoveList& list, ComputerChessPlayer* player) {
+    UnmoveInfo info;
+    for (int i = 0; i < list.num;) {
+        Move& move = list.m[i];
+        board.MakeMove<S>(move, info, true, true);
+        const bool illegal = (board.flags & BoardTraits<S>::InCheck) != 0;
+        if (!illegal)
+            move.score = player ? OrderingScore<S>(*player, board, move, info.prevMove.dest) : Score(0);
+        board.UnmakeMove<S>(move, info);
+        if (illegal)
+            move = list.m[--list.num];
+        else
+            ++i;
+    }
+    if (player) SortByScore<S>(list);
+}
+
+}  // namespace
+
+template <Side S>
+int ChessBoard::GenMoves(MoveList& list, ComputerChessPlayer* player) {
+    list.num = 0;
+    MoveGenerator<S>(*this, list).AllMoves();
+    FilterLegal<S>(*this, list, player);
+    return list.num;
+}
+
+template <Side S>
+int ChessBoard::GenCaptures(MoveList& list, ComputerChessPlayer* player) {
+    list.num = 0;
+    MoveGenerator<S>(*this, list).Captures();
+    FilterLegal<S>(*this, list, player);
+    return list.num;
+}
+
+template int ChessBoard::GenMoves<Side::White>(MoveList&, ComputerChessPlayer*);
+template int ChessBoard::GenMoves<Side::Black>(MoveList&, ComputerChessPlayer*);
+template int ChessBoard::GenCaptures<Side::White>(MoveList&, ComputerChessPlayer*);
+template int ChessBoard::GenCaptures<Side::Black>(MoveList&, ComputerChessPlayer*);

@@ -1,0 +1,164 @@
+#include "core/notation.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+void SquareText(int square, char* out) {
+    out[0] = char('a' + FileOf(square));
+    out[1] = char('1' + RankOf(square));
+    out[2] = '\0';
+}
+
+char Uppercase(char letter) { return (letter >= 'a' && letter <= 'z') ? char(letter - 'a' + 'A') : letter; }
+
+// Where a special move puts the moving piece (the king, for castling);
+// 0 for a code that is no move.
+int SpecialDestination(int source, int dest, bool whiteToMove) {
+    const int forward = whiteToMove ? North : South;
+    switch (dest & 0xF0) {
+        case SpecialPromote: return source + forward;
+        case SpecialPromoteCaptureEast:
+        case SpecialEnPassantEast: return source + forward + East;
+        case SpecialPromoteCaptureWest:
+        case SpecialEnPassantWest: return source + forward + West;
+        case SpecialCastleKingside: return source + 2;
+        case SpecialCastleQueenside: return source - 2;
+        default: return 0;
+    }
+}
+
+bool IsPromotion(int dest) {
+    const int code = dest & 0xF0;
+    return code == SpecialPromote || code == SpecialPromoteCaptureEast || code == SpecialPromoteCaptureWest;
+}
+
+template <Side S>
+void AppendOutcome(ChessBoard& board, Move move, char* buffer) {
+    UnmoveInfo info;
+    MoveList replies;
+    board.MakeMove<S>(move, info, true, true);
+    const bool check = (board.flags & (S == Side::White ? BInCheck : WInCheck)) != 0;
+    const bool canMove = board.GenMoves<Opponent(S)>(replies, nullptr) > 0;
+    board.UnmakeMove<S>(move, info);
+    if (check)
+        std::strcat(buffer, canMove ? "+" : " mate");
+    else if (!canMove)
+        std::strcat(buffer, " stale");
+}
+
+}  // namespace
+
+char PieceRepresentation(PieceCode piece) {
+    switch (piece) {
+        case Empty: return '.';
+        case OffBoard: return '*';
+        case WPawn: return 'P';
+        case WKnight: return 'N';
+        case WBishop: return 'B';
+        case WRook: return 'R';
+        case WQueen: return 'Q';
+        case WKing: return 'K';
+        case BPawn: return 'p';
+        case BKnight: return 'n';
+        case BBishop: return 'b';
+        case BRook: return 'r';
+        case BQueen: return 'q';
+        case BKing: return 'k';
+        default: return '?';
+    }
+}
+
+char PromPieceRepresentation(int kind) {
+    switch (kind) {
+        case Knight: return 'N';
+        case Bishop: return 'B';
+        case Rook: return 'R';
+        case Queen: return 'Q';
+        default: return '?';
+    }
+}
+
+void FormatChessMove(ChessBoard& board, Move move, char* buffer) {
+    const bool white = board.whiteToMove;
+    const int source = move.From();
+    const int dest = move.dest;
+    // Not a move of this board at all (a null move, say): nothing to try.
+    if (!IsPlayingSquare(source) || (dest <= LastPlayingSquare && !IsPlayingSquare(dest))) {
+        std::strcpy(buffer, "~??");
+        return;
+    }
+    const PieceCode piece = board.board[source];
+
+    char from[4];
+    if (piece & (WPawn | BPawn) & 0xFFFF) {
+        SquareText(source, from);
+    } else {
+        from[0] = Uppercase(PieceRepresentation(piece));
+        from[1] = '\0';
+        if (board.inventory[PieceIndex(piece)] >= 2) SquareText(source, from + 1);
+    }
+
+    char to[3];
+    const int landing = dest <= LastPlayingSquare ? dest : SpecialDestination(source, dest, white);
+    if (landing != 0) SquareText(landing, to);
+
+    switch (dest <= LastPlayingSquare ? 0 : dest & 0xF0) {
+        case 0:
+            std::sprintf(buffer, "%s%c%s", from, board.board[dest] != Empty ? 'x' : '-', to);
+            break;
+        case SpecialPromote:
+            std::sprintf(buffer, "%s-%s%c", from, to, PromPieceRepresentation(dest & 0x0F));
+            break;
+        case SpecialPromoteCaptureEast:
+        case SpecialPromoteCaptureWest:
+            std::sprintf(buffer, "%sx%c%s%c", from, Uppercase(PieceRepresentation(board.board[landing])), to,
+                         PromPieceRepresentation(dest & 0x0F));
+            break;
+        case SpecialCastleKingside: std::strcpy(buffer, "O-O"); break;
+        case SpecialCastleQueenside: std::strcpy(buffer, "O-O-O"); break;
+        case SpecialEnPassantEast:
+        case SpecialEnPassantWest: std::sprintf(buffer, "%sx%s", from, to); break;
+        default: std::strcpy(buffer, "~??"); return;
+    }
+
+    if (white)
+        AppendOutcome<Side::White>(board, move, buffer);
+    else
+        AppendOutcome<Side::Black>(board, move, buffer);
+}
+
+void FormatCoordinateMove(Move move, bool whiteToMove, char* buffer) {
+    const int source = move.From();
+    const int dest = move.dest;
+    const int landing = dest <= LastPlayingSquare ? dest : SpecialDestination(source, dest, whiteToMove);
+    if (!IsPlayingSquare(source) || !IsPlayingSquare(landing)) {
+        std::strcpy(buffer, "0000");
+        return;
+    }
+    SquareText(source, buffer);
+    SquareText(landing, buffer + 2);
+    if (dest > LastPlayingSquare && IsPromotion(dest)) {
+        const char letter = PromPieceRepresentation(dest & 0x0F);
+        buffer[4] = letter == '?' ? '?' : char(letter - 'A' + 'a');
+        buffer[5] = '\0';
+    }
+}
+
+bool FindCoordinateMove(ChessBoard& board, const char* text, Move& move) {
+    MoveList list;
+    if (board.whiteToMove)
+        board.GenWhiteMoves(list);
+    else
+        board.GenBlackMoves(list);
+    char candidate[8];
+    for (int i = 0; i < list.num; ++i) {
+        FormatCoordinateMove(list.m[i], board.whiteToMove, candidate);
+        if (std::strcmp(candidate, text) == 0) {
+            move = list.m[i];
+            return true;
+        }
+    }
+    return false;
+}
