@@ -1,0 +1,96 @@
+#include "ui/chess_game.h"
+
+#include <cstring>
+#include <new>
+
+#include "ui/fatal.h"
+#include "ui/game_file.h"
+#include "ui/game_record.h"
+
+ChessGame::ChessGame(ChessBoard& b, ChessUI& u, ChessPlayer* white, ChessPlayer* black)
+    : board(b), whitePlayer(white), blackPlayer(black), ui(u) {}
+
+ChessGame::~ChessGame() {
+    autoSaveName.reset();
+    delete whitePlayer;
+    delete blackPlayer;
+}
+
+bool ChessGame::SetAutoSaveFile(const char* name) {
+    autoSaveName.reset();
+    if (name == nullptr) return true;
+    const std::size_t size = std::strlen(name) + 1;
+    autoSaveName.reset(new (std::nothrow) char[size]);
+    if (!autoSaveName) return false;
+    std::memcpy(autoSaveName.get(), name, size);
+    return true;
+}
+
+namespace {
+
+template <Side S> struct TurnTraits;
+template <> struct TurnTraits<Side::White> {
+    static constexpr SideCode Code = WhiteSide;
+    static constexpr GameResult OpponentWins = BlackWins;
+};
+template <> struct TurnTraits<Side::Black> {
+    static constexpr SideCode Code = BlackSide;
+    static constexpr GameResult OpponentWins = WhiteWins;
+};
+
+template <Side S> bool InCheck(const ChessBoard& board) {
+    return S == Side::White ? board.WhiteInCheck() : board.BlackInCheck();
+}
+
+}  // namespace
+
+template <Side S>
+bool ChessGame::PlayTurn(Move& current) {
+    ChessPlayer* player = S == Side::White ? whitePlayer : blackPlayer;
+    ChessPlayer* opponent = S == Side::White ? blackPlayer : whitePlayer;
+
+    MoveList legal;
+    board.GenMoves<S>(legal, nullptr);
+    if (legal.num == 0) {
+        player->GameEnded(board);
+        const GameResult result = InCheck<S>(board) ? TurnTraits<S>::OpponentWins : Draw;
+        ui.AnnounceResult(result);
+        recordGameResult(board, result);
+        return false;
+    }
+    // The last move may have completed a draw; before the first move and after
+    // a null move there is nothing new to test.
+    if (current.IsReal() && board.IsDefiniteDraw(nullptr)) {
+        player->GameEnded(board);
+        ui.AnnounceResult(Draw);
+        recordGameResult(board, Draw);
+        return false;
+    }
+
+    std::int32_t timeSpent = 0;
+    if (!player->ChooseMove(board, current, timeSpent)) {
+        opponent->OpponentResigned();
+        const int code = player->ResignCode();
+        ui.AnnounceSurrender(TurnTraits<S>::Code, code);
+        recordGameResult(board, TurnTraits<S>::OpponentWins);
+        return false;
+    }
+    if (!current.IsReal()) return true;  // nothing to play: ask again
+
+    ui.ShowMove(board, current, timeSpent);  // formatted against the position before it
+    UnmoveInfo info;
+    board.MakeMove<S>(current, info, true, true);
+    return true;
+}
+
+void ChessGame::RunGame() {
+    if (whitePlayer == nullptr || blackPlayer == nullptr)
+        FatalError("Chess player(s) not initialized!");
+    Move current{};
+    for (;;) {
+        if (autoSaveName) SaveGameFile(board, autoSaveName.get());
+        const bool more = board.WhiteToMove() ? PlayTurn<Side::White>(current)
+                                              : PlayTurn<Side::Black>(current);
+        if (!more) return;
+    }
+}

@@ -1,0 +1,22 @@
+// The player whose moves come from the interface: the GUI's moves arrive
+// through the command loop as two squares and are accepted only when legal.
+#pragma once
+
+#include "core/board.h"
+#include "ui/contracts.h"
+
+class HumanChessPlayer : public ChessPlayer {
+public:
+    explicit HumanChessPlayer(ChessUI& ui) : ChessPlayer(ui) {}
+    bool ChooseMove(ChessBoard& board, Move& move, std::int32_t& timeSpent) override;
+};
+
+// Builds the move of the side to move from two squares, with the special
+// codes for castling, en passant and promotion (the promotion piece may be
+// asked from the interface). Not tested for legality. False when a square is
+// not a playing square.
+bool MakeMoveFromSquares(Move& move, ChessBoard& board, int source, int dest, ChessUI& ui);
+
+// The squares a move of the side to move goes from and to; 0 and 0 for a
+// code that is no move.
+void DecodeMoveSquares(Move move, const ChessBoard& board, int& source, int& dest);
