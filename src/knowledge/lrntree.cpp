@@ -207,13 +207,13 @@ void LearnTree::WalkGame(const ChessBoard& board, int plies, int addResult, Walk
     end = WalkEnd{};
     end.list = recordCount > 0 ? 0 : NoBranch;
     for (int i = 0; i < plies && end.list != NoBranch; ++i) {
-        // Each step of a sound path visits a new record.
-        if (end.depth >= recordCount) {
-            MarkDamaged(LearnDamage::Cycle, end.parent);
+        if (!CheckLink(end.list, end.parent)) {
             end.damaged = true;
             return;
         }
-        if (!CheckLink(end.list, end.parent)) {
+        // Each step of a sound path visits a new record.
+        if (end.depth >= recordCount) {
+            MarkDamaged(LearnDamage::Cycle, end.parent);
             end.damaged = true;
             return;
         }
