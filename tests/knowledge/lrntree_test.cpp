@@ -234,8 +234,12 @@ TEST_F(LearnTreeTest, GameResultsChangeNetResultAlongThePathOnly) {
     const Bytes b = ReadFile(file);
     const std::int32_t net[5] = {-1, -1, 1, 0, 0};
     for (int r = 0; r < 5; ++r) EXPECT_EQ(Read32(b, r, NetResult), net[r]) << r;
-    for (int i = 0; i < int(b.size()); ++i)
-        if (i % Rec < NetResult || i % Rec >= NetResult + 4) EXPECT_EQ(b[i], before[i]) << i;
+    for (int i = 0; i < int(b.size()); ++i) {
+        const bool netResultByte = i % Rec >= NetResult && i % Rec < NetResult + 4;
+        if (!netResultByte) {
+            EXPECT_EQ(b[i], before[i]) << i;
+        }
+    }
     // A missing file is not created.
     std::filesystem::remove(file);
     Result("e2e4", WhiteWins);

@@ -57,14 +57,18 @@ struct BookWalk {
         longest = std::max(longest, int(path.size()));
         std::size_t from = 0;
         while (from < previousLine.size() && from < path.size() && previousLine[from] == path[from]) ++from;
-        std::string line = from > 0 ? "(from ply " + std::to_string(from) + ")" : "";
+        std::vector<std::string> words;
+        if (from > 0) words.push_back("(from ply " + std::to_string(from) + ")");
         for (std::size_t ply = from; ply < path.size(); ++ply) {
             const std::string number = std::to_string(ply / 2 + 1);
-            if (ply % 2 == 0) line += (line.empty() ? "" : " ") + number + ".";
-            else if (ply == from) line += " " + number + "...";
-            line += " " + CodeText(path[ply]);
+            if (ply % 2 == 0) words.push_back(number + ".");
+            else if (ply == from) words.push_back(number + "...");
+            words.push_back(CodeText(path[ply]));
         }
-        text += line + "\n";
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            text += words[i];
+            text += i + 1 < words.size() ? ' ' : '\n';
+        }
         previousLine = path;
     }
 };
