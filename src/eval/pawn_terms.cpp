@@ -1,0 +1,136 @@
+#include "eval/pawn_terms.h"
+
+#include "eval/eval_side.h"
+#include "eval/eval_tables.h"
+
+namespace {
+
+constexpr int RimPawnPenalty = 10;
+constexpr int DoubledPenalty = 14;
+constexpr int IsolatedPenalty = 12;
+constexpr int PhalanxProtected = 45, SingleProtected = 40;  // passed pawn
+constexpr int PhalanxDefended = 5, SingleDefended = 3;      // other pawns
+constexpr int SupportablePassed = 18, UnsupportedPassed = 8;
+constexpr int BishopAhead = 2;
+constexpr int PawnFork = 30;
+constexpr int PassedBase = 8, PassedBlocker = 8;
+constexpr int AdvancedBlocked = 10;
+
+// By rank counted from the owner's side, 0-based: ranks 5, 6 and 7.
+constexpr int PassedBonus[8] = {0, 0, 0, 0, 50, 75, 150, 0};
+
+// A pawn on its sixth rank next to the enemy king: one of the two patterns
+// with the king two ranks ahead and one file to the side. toSide is +1 for
+// the king on the east, -1 for the west; guard is the square diagonally ahead
+// towards the king, and the pattern goes on to the square two files over and
+// the square one rank ahead and three files over.
+template <Side S>
+int SixthRankPattern(const ChessBoard& board, SquareIndex s, int toSide, bool haveHeavy) {
+    using E = EvalSide<S>;
+    const PieceCode* cell = board.board;
+    int v = 0;
+    if (!haveHeavy || (cell[s + E::Ahead + toSide] & E::EnemyPawn)) return v;
+    v += 5;
+    const PieceCode beside = cell[s + 2 * toSide];
+    if (beside == OffBoard) return v + 3;
+    if (cell[s + E::Ahead + 3 * toSide] & E::EnemyPawn) return v;
+    v += 5;
+    if (beside & E::OwnQueen) v += 50;
+    return v;
+}
+
+bool HasPawnOnFile(const PieceCode* cell, int file, PieceCode pawnBit) {
+    if (file < 0 || file > 7) return false;
+    // Ranks 2 to 7, the only ranks a pawn can stand on.
+    for (int rank = 1; rank <= 6; ++rank)
+        if (cell[MakeSquare(file, rank)] & pawnBit) return true;
+    return false;
+}
+
+}  // namespace
+
+template <Side S> Score PawnTerm(const ChessBoard& board, SquareIndex s) {
+    using E = EvalSide<S>;
+    const PieceCode* cell = board.board;
+    const int file = FileOf(s);
+    const int rank = E::RelativeRank(s);
+
+    int v = PawnTable<S>[s];
+    if (file == 0 || file == 7) v -= RimPawnPenalty;
+
+    // Doubled and passed. An enemy pawn on a neighbouring file only stops the
+    // pawn from being passed; an own pawn further ahead still doubles it.
+    bool passed = true;
+    for (SquareIndex t = s + E::Ahead; cell[t] != OffBoard; t += E::Ahead) {
+        if (cell[t] & E::OwnPawn) {
+            v -= DoubledPenalty;
+            passed = false;
+            break;
+        }
+        if (cell[t] & E::EnemyPawn) {
+            passed = false;
+            break;
+        }
+        if ((cell[t + West] | cell[t + East]) & E::EnemyPawn) passed = false;
+    }
+
+    if (!HasPawnOnFile(cell, file - 1, E::OwnPawn) && !HasPawnOnFile(cell, file + 1, E::OwnPawn))
+        v -= IsolatedPenalty;
+
+    const SquareIndex behindWest = s - E::AheadEast;  // one rank back, one file west
+    const SquareIndex behindEast = s - E::AheadWest;
+    const bool westGuard = (cell[behindWest] & E::OwnPawn) != 0;
+    const bool eastGuard = (cell[behindEast] & E::OwnPawn) != 0;
+    bool protectedPawn = true;
+    if (westGuard && eastGuard) {
+        v += passed ? PhalanxProtected : PhalanxDefended;
+    } else if (westGuard || eastGuard) {
+        v += passed ? SingleProtected : SingleDefended;
+    } else if (passed) {
+        v += SupportablePassed;
+        // A pawn that can come to its support: one that can step up to a
+        // guarding square, or one standing beside it.
+        protectedPawn = (cell[behindWest] == Empty && (cell[behindWest - E::Ahead] & E::OwnPawn)) ||
+                        (cell[behindEast] == Empty && (cell[behindEast - E::Ahead] & E::OwnPawn)) ||
+                        ((cell[s + West] | cell[s + East]) & E::OwnPawn);
+        if (!protectedPawn) v -= UnsupportedPassed;
+    } else {
+        protectedPawn = false;
+    }
+
+    if ((cell[s + E::AheadWest] | cell[s + E::AheadEast]) & E::OwnBishop) v += BishopAhead;
+
+    if ((cell[s + E::AheadWest] & E::EnemyNonPawn) && (cell[s + E::AheadEast] & E::EnemyNonPawn))
+        v += PawnFork;
+
+    if (passed) {
+        int bonus = PassedBonus[rank];
+        if (!protectedPawn) bonus /= 2;
+        bonus -= PassedBase;
+        for (SquareIndex t = s + E::Ahead; cell[t] != OffBoard; t += E::Ahead)
+            if (cell[t] != Empty) bonus -= PassedBlocker;
+        v += bonus;
+    }
+
+    // Intended asymmetry: White's blocked pawn earns this on rank 6, Black's
+    // on rank 2 (not on its mirror rank 3).
+    constexpr int BlockedBonusRank = E::IsWhite ? 5 : 6;
+    if (!passed && rank == BlockedBonusRank) v += AdvancedBlocked;
+
+    // The king patterns are the exact mirror: White's rank 6, Black's rank 3.
+    if (rank == 5) {
+        const int enemyKing = E::EnemyKingSquare(board);
+        const bool haveHeavy = E::Count(board, Rook) + E::Count(board, Queen) > 0;
+        if (enemyKing == s + 2 * E::Ahead + East) {
+            v += 15 + SixthRankPattern<S>(board, s, East, haveHeavy);
+        } else if (enemyKing == s + 2 * E::Ahead + West) {
+            v += SixthRankPattern<S>(board, s, West, haveHeavy);
+        } else if (enemyKing == s + 2 * E::Ahead + 2 * East || enemyKing == s + 2 * E::Ahead + 2 * West) {
+            v += 5;
+        }
+    }
+    return WrapScore(v);
+}
+
+template Score PawnTerm<Side::White>(const ChessBoard&, SquareIndex);
+template Score PawnTerm<Side::Black>(const ChessBoard&, SquareIndex);
