@@ -89,6 +89,10 @@ public:
         return GenCaptures<Side::Black>(list, player);
     }
 
+    // The number of legal moves, found the way the legality filter finds
+    // them but without marking checks; for counting leaves.
+    template <Side S> int CountLegalMoves();
+
     // Draw rules.
     bool IsDefiniteDraw(int* repetitionCount = nullptr);
     int NumberOfRepetitions();

@@ -1,9 +1,14 @@
 // Making and unmaking moves. Cells, counts, king squares and the hash change
 // incrementally; the unmake rebuilds cells and counts from the move and the
 // captured piece and copies the other fields back.
+#include <bit>
+
 #include "core/board.h"
+#include "core/attack.h"
 #include "core/board_traits.h"
 #include "core/hash.h"
+
+static_assert(std::endian::native == std::endian::little, "Move words assume the source byte is the low byte");
 
 template <Side S>
 void ChessBoard::MakeMove(Move& move, UnmoveInfo& info, bool lookForSelfCheck, bool lookForEnemyCheck) {
@@ -20,6 +25,10 @@ void ChessBoard::MakeMove(Move& move, UnmoveInfo& info, bool lookForSelfCheck, b
     info.lastCapOrPawn = lastCapOrPawn;
     info.hashCode = hashCode;
 
+    // The move is handled as one word and stored back whole: a byte store
+    // into it followed by a word load would stall the pipeline.
+    const std::uint32_t word = std::bit_cast<std::uint32_t>(move);
+    std::uint32_t checkMark = 0;
     const int s = move.From();
     const int d = move.dest;
     const PieceCode mover = board[s];
@@ -113,19 +122,21 @@ void ChessBoard::MakeMove(Move& move, UnmoveInfo& info, bool lookForSelfCheck, b
         if (lookForEnemyCheck) {
             if (IsAttackedBy<S>(this->*EB::KingOffset)) {
                 flags |= EB::InCheck;
-                move.source |= GivesCheckFlag;
+                checkMark = GivesCheckFlag;  // the source byte is the word's low byte
             } else {
                 flags &= std::uint16_t(~EB::InCheck);
             }
         }
     } else {
         flags &= std::uint16_t(~(WInCheck | BInCheck));
-        if (move.GivesCheck()) flags |= EB::InCheck;
+        if (word & GivesCheckFlag) flags |= EB::InCheck;
     }
 
-    if (currentPlyNumber < MaxGameHistory) gameHistory[currentPlyNumber] = move;
+    const Move played = std::bit_cast<Move>(word | checkMark);
+    move = played;
+    if (currentPlyNumber < MaxGameHistory) gameHistory[currentPlyNumber] = played;
     ++currentPlyNumber;
-    prevMove = move;
+    prevMove = played;
     whiteToMove = (S == Side::Black);
     if (hashCode == 0) hashCode = 0xFFFFFFFFu;
     repetitionTable[hashCode % RepetitionTableSize] += B::RepetitionStep;

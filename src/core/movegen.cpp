@@ -4,7 +4,9 @@
 #include <cstdint>
 
 #include "core/board.h"
+#include "core/attack.h"
 #include "core/board_traits.h"
+#include "core/move_sort.h"
 #include "search/move_order.h"
 
 namespace {
@@ -32,47 +34,49 @@ public:
     MoveGenerator(const ChessBoard& board, MoveList& list) : cells(board.board), b(board), out(list) {}
 
     void AllMoves() {
-        // Each side scans from its own back rank, files a to h: an intended
-        // difference between the colours, since the order seeds move ordering.
-        for (int step = 0; step < 8; ++step) {
-            const int rank = (S == Side::White) ? step : 7 - step;
-            for (int square = MakeSquare(0, rank), end = square + 8; square < end; ++square) {
-                const PieceCode piece = cells[square];
-                if ((piece & T::OwnMask) == 0) continue;
-                switch (KindOf(piece)) {
-                    case Pawn: PawnMoves(square, rank); break;
-                    case Knight: Steps(square, KnightJumps); break;
-                    case Bishop: Slides(square, BishopRays); break;
-                    case Rook: Slides(square, RookRays); break;
-                    case Queen: Slides(square, QueenRays); break;
-                    case King:
-                        Steps(square, KingSteps);
-                        Castling(square);
-                        break;
-                }
+        // Black's full list scans from rank 8 down, every other scan from
+        // rank 1 up: an intended difference, since the order seeds move
+        // ordering.
+        ForEachOwnPiece(S == Side::Black, [&](int square, int rank, PieceCode piece) {
+            switch (KindOf(piece)) {
+                case Pawn: PawnMoves(square, rank); break;
+                case Knight: Steps(square, KnightJumps); break;
+                case Bishop: Slides(square, BishopRays); break;
+                case Rook: Slides(square, RookRays); break;
+                case Queen: Slides(square, QueenRays); break;
+                case King:
+                    Steps(square, KingSteps);
+                    Castling(square);
+                    break;
             }
-        }
+        });
     }
 
     void Captures() {
-        // Both colours scan captures from rank 1 up: intended, as above.
-        for (int rank = 0; rank < 8; ++rank) {
+        ForEachOwnPiece(false, [&](int square, int rank, PieceCode piece) {
+            switch (KindOf(piece)) {
+                case Pawn: PawnCaptures(square, rank); break;
+                case Knight: StepCaptures(square, CaptureKnightJumps); break;
+                case Bishop: SlideCaptures(square, CaptureBishopRays); break;
+                case Rook: SlideCaptures(square, CaptureRookRays); break;
+                case Queen: SlideCaptures(square, CaptureQueenRays); break;
+                case King: StepCaptures(square, CaptureKingSteps); break;
+            }
+        });
+    }
+
+private:
+    // Ranks in the order asked for, files a to h within each.
+    template <class Expand> void ForEachOwnPiece(bool fromRank8, Expand expand) {
+        for (int step = 0; step < 8; ++step) {
+            const int rank = fromRank8 ? 7 - step : step;
             for (int square = MakeSquare(0, rank), end = square + 8; square < end; ++square) {
                 const PieceCode piece = cells[square];
-                if ((piece & T::OwnMask) == 0) continue;
-                switch (KindOf(piece)) {
-                    case Pawn: PawnCaptures(square, rank); break;
-                    case Knight: StepCaptures(square, CaptureKnightJumps); break;
-                    case Bishop: SlideCaptures(square, CaptureBishopRays); break;
-                    case Rook: SlideCaptures(square, CaptureRookRays); break;
-                    case Queen: SlideCaptures(square, CaptureQueenRays); break;
-                    case King: StepCaptures(square, CaptureKingSteps); break;
-                }
+                if (piece & T::OwnMask) expand(square, rank, piece);
             }
         }
     }
 
-private:
     bool IsEnemy(int square) const { return (cells[square] & T::EnemyMask) != 0; }
 
     template <int N> void Steps(int from, const int (&offsets)[N]) {
@@ -179,25 +183,6 @@ private:
     MoveList& out;
 };
 
-// White lists are sorted best first for White (descending), black ones
-// ascending; selection sort, so the earliest of equal scores comes first.
-template <Side S>
-void SortByScore(MoveList& list) {
-    for (int j = 0; j + 1 < list.num; ++j) {
-        int best = j;
-        for (int i = j + 1; i < list.num; ++i) {
-            const bool better = (S == Side::White) ? list.m[i].score > list.m[best].score
-                                                   : list.m[i].score < list.m[best].score;
-            if (better) best = i;
-        }
-        if (best != j) {
-            const Move swap = list.m[j];
-            list.m[j] = list.m[best];
-            list.m[best] = swap;
-        }
-    }
-}
-
 // Drops the moves that leave the mover's king attacked (the last move fills
 // the gap, so the order of the rest changes), marks checking moves and, with
 // a player, scores each move while it stands on the board and sorts the list.
@@ -206,17 +191,18 @@ void FilterLegal(ChessBoard& board, MoveList& list, ComputerChessPlayer* player)
     UnmoveInfo info;
     for (int i = 0; i < list.num;) {
         Move& move = list.m[i];
+        const Move trial = move;  // the unmake ignores the check mark the make adds
         board.MakeMove<S>(move, info, true, true);
         const bool illegal = (board.flags & BoardTraits<S>::InCheck) != 0;
         if (!illegal)
             move.score = player ? OrderingScore<S>(*player, board, move, info.prevMove.dest) : Score(0);
-        board.UnmakeMove<S>(move, info);
+        board.UnmakeMove<S>(trial, info);
         if (illegal)
             move = list.m[--list.num];
         else
             ++i;
     }
-    if (player) SortByScore<S>(list);
+    if (player) SortMovesByScore<S>(list);
 }
 
 }  // namespace
@@ -237,7 +223,23 @@ int ChessBoard::GenCaptures(MoveList& list, ComputerChessPlayer* player) {
     return list.num;
 }
 
+template <Side S>
+int ChessBoard::CountLegalMoves() {
+    MoveList list;
+    MoveGenerator<S>(*this, list).AllMoves();
+    UnmoveInfo info;
+    int legal = 0;
+    for (int i = 0; i < list.num; ++i) {
+        MakeMove<S>(list.m[i], info, true, false);
+        legal += (flags & BoardTraits<S>::InCheck) == 0;
+        UnmakeMove<S>(list.m[i], info);
+    }
+    return legal;
+}
+
 template int ChessBoard::GenMoves<Side::White>(MoveList&, ComputerChessPlayer*);
 template int ChessBoard::GenMoves<Side::Black>(MoveList&, ComputerChessPlayer*);
 template int ChessBoard::GenCaptures<Side::White>(MoveList&, ComputerChessPlayer*);
 template int ChessBoard::GenCaptures<Side::Black>(MoveList&, ComputerChessPlayer*);
+template int ChessBoard::CountLegalMoves<Side::White>();
+template int ChessBoard::CountLegalMoves<Side::Black>();

@@ -4,9 +4,9 @@ namespace {
 
 template <Side S>
 std::uint64_t PerftSide(ChessBoard& board, int depth) {
+    if (depth <= 1) return std::uint64_t(board.CountLegalMoves<S>());
     MoveList list;
     const int count = board.GenMoves<S>(list, nullptr);
-    if (depth <= 1) return std::uint64_t(count);
     std::uint64_t leaves = 0;
     UnmoveInfo info;
     for (int i = 0; i < count; ++i) {
