@@ -1,0 +1,125 @@
+#include "ui/chess_game.h"
+
+#include <gtest/gtest.h>
+
+#include "ui/game_file.h"
+#include "ui_test_support.h"
+
+namespace {
+
+using namespace ui_test;
+
+// Notes every call of the driver, with the position the interface sees.
+class RecordingUI : public ChessUI {
+public:
+    ChessPlayer* CreatePlayer(SideCode) override { return nullptr; }
+    void AnnounceResult(GameResult result) override { calls.push_back("result " + std::to_string(result)); }
+    void AnnounceSurrender(SideCode side, int code) override {
+        calls.push_back("surrender " + std::to_string(side) + " " + std::to_string(code));
+    }
+    bool InputMove(ChessBoard&, int&, int&) override { return false; }
+    int ChoosePromotion(int, SideCode) override { return 0; }
+    void ChoiceNotice(ChessBoard&, Move) override {}
+    void ShowMove(ChessBoard& board, Move move, std::int32_t timeSpent) override {
+        char text[24];
+        FormatChessMove(board, move, text);  // must be the position before the move
+        calls.push_back(std::string("show ") + text + " " + std::to_string(timeSpent));
+    }
+    std::vector<std::string> calls;
+};
+
+class ChessGameTest : public FrontEndTest {
+protected:
+    // Plays the two scripts from the position and returns the driver's calls
+    // and the players' notices, in order.
+    std::vector<std::string> Run(const std::vector<std::string>& white,
+                                 const std::vector<std::string>& black, const char* fen = InitialFen) {
+        FromFen(board, fen);
+        ChessGame game(board, ui, new ScriptedPlayer(ui, white, &ui.calls),
+                       new ScriptedPlayer(ui, black, &ui.calls));
+        game.RunGame();
+        return ui.calls;
+    }
+    ChessBoard board;
+    RecordingUI ui;
+};
+
+TEST_F(ChessGameTest, WhiteMatedEndsWithBlacksWin) {
+    // Fool's mate: White is mated.
+    EXPECT_EQ(Run({"f2f3", "g2g4"}, {"e7e5", "d8h4"}),
+              (std::vector<std::string>{"show f2-f3 250", "show e7-e5 250", "show g2-g4 250",
+                                        "show Q-h4 mate 250", "game ended", "result 2"}));
+    EXPECT_EQ(recorded, std::vector<GameResult>{BlackWins});
+}
+
+TEST_F(ChessGameTest, BlackMatedGivesWhiteTheWin) {
+    Run({"h5f7"}, {}, "r1bqkbnr/pppp1ppp/2n5/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 0 1");
+    EXPECT_EQ(ui.calls.back(), "result 1");
+    EXPECT_EQ(recorded, std::vector<GameResult>{WhiteWins});
+}
+
+TEST_F(ChessGameTest, StalemateIsADraw) {
+    Run({}, {}, "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");
+    EXPECT_EQ(ui.calls, (std::vector<std::string>{"game ended", "result 0"}));
+    EXPECT_EQ(recorded, std::vector<GameResult>{Draw});
+}
+
+TEST_F(ChessGameTest, RepetitionIsFoundBeforeTheNextPlayerIsAsked) {
+    // The third occurrence of the start position arises with Black's last move;
+    // White has moves left in its script but is never asked.
+    Run({"g1f3", "f3g1", "g1f3", "f3g1", "e2e4"}, {"g8f6", "f6g8", "g8f6", "f6g8"});
+    ASSERT_GE(ui.calls.size(), 2u);
+    EXPECT_EQ(ui.calls[ui.calls.size() - 2], "game ended");
+    EXPECT_EQ(ui.calls.back(), "result 0");
+    EXPECT_EQ(std::count(ui.calls.begin(), ui.calls.end(), "show e2-e4 250"), 0);
+}
+
+TEST_F(ChessGameTest, DrawTestRunsOnlyAfterAMove) {
+    // Bare kings are a draw by material, but before the first move nobody is stopped.
+    Run({}, {}, "8/8/8/4k3/8/8/8/4K3 w - - 0 1");
+    EXPECT_EQ(ui.calls, (std::vector<std::string>{"opponent resigned", "surrender 1 0"}));
+    ui.calls.clear();
+    Run({"e1d1"}, {"e5d5"}, "8/8/8/4k3/8/8/8/4K3 w - - 0 1");
+    EXPECT_EQ(ui.calls, (std::vector<std::string>{"show K-d1 250", "game ended", "result 0"}));
+}
+
+TEST_F(ChessGameTest, GivingUpAtTheFirstTurnRecordsTheOpponentsWin) {
+    Run({}, {});
+    EXPECT_EQ(ui.calls, (std::vector<std::string>{"opponent resigned", "surrender 1 0"}));
+    EXPECT_EQ(recorded, std::vector<GameResult>{BlackWins});
+    ui.calls.clear();
+    recorded.clear();
+    Run({"e2e4"}, {});
+    EXPECT_EQ(ui.calls, (std::vector<std::string>{"show e2-e4 250", "opponent resigned", "surrender 2 0"}));
+    EXPECT_EQ(recorded, std::vector<GameResult>{WhiteWins});
+}
+
+TEST_F(ChessGameTest, NullMoveAsksTheSamePlayerAgainAfterRewritingTheAutoSave) {
+    FromFen(board, InitialFen);
+    // Counts the rewrites: the file is removed by the player and is back before its next turn.
+    struct Watcher : ScriptedPlayer {
+        using ScriptedPlayer::ScriptedPlayer;
+        bool ChooseMove(ChessBoard& b, Move& m, std::int32_t& t) override {
+            if (std::filesystem::exists("chess.gam")) ++rewrites;
+            std::filesystem::remove("chess.gam");
+            return ScriptedPlayer::ChooseMove(b, m, t);
+        }
+        int rewrites = 0;
+    };
+    auto* white = new Watcher(ui, {"null", "null", "e2e4"});
+    ChessGame game(board, ui, white, new ScriptedPlayer(ui, {}));
+    ASSERT_TRUE(game.SetAutoSaveFile("chess.gam"));
+    game.RunGame();
+    EXPECT_EQ(white->rewrites, 3);
+    EXPECT_EQ(ui.calls.front(), "show e2-e4 250");
+    EXPECT_EQ(board.GetCurrentPlyNumber(), 1);
+}
+
+TEST_F(ChessGameTest, MissingPlayerIsFatal) {
+    FromFen(board, InitialFen);
+    ChessGame game(board, ui, new ScriptedPlayer(ui, {}), nullptr);
+    EXPECT_EXIT(game.RunGame(), ::testing::ExitedWithCode(1),
+                "Fatal chess error: Chess player\\(s\\) not initialized!");
+}
+
+}  // namespace
