@@ -130,6 +130,10 @@ inline std::vector<std::string> MoveTexts(const MoveList& list, bool whiteToMove
     return texts;
 }
 
+inline bool Contains(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
 inline int GenMoves(ChessBoard& board, MoveList& list) {
     return board.whiteToMove ? board.GenWhiteMoves(list) : board.GenBlackMoves(list);
 }

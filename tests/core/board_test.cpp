@@ -1,0 +1,89 @@
+// Construction, copying, the initial position and the small accessors.
+#include <gtest/gtest.h>
+
+#include "board_test_support.h"
+#include "core/board_check.h"
+#include "core/hash.h"
+
+namespace {
+
+using namespace board_test;
+
+TEST(Board, InitialPosition) {
+    ChessBoard board;
+    EXPECT_EQ(FindBoardInconsistency(board, true), nullptr);
+    EXPECT_EQ(board.wmaterial, 433);
+    EXPECT_EQ(board.bmaterial, 433);
+    EXPECT_EQ(board.flags, 0);
+    EXPECT_EQ(board.lastCapOrPawn, -1);
+    EXPECT_EQ(board.hashCode, ComputeHashCode(board));
+    EXPECT_NE(board.hashCode, 0u);
+    for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 14, 15}) EXPECT_EQ(board.inventory[i], 0) << i;
+    EXPECT_EQ(board.inventory[PieceIndex(WKing)], 1);
+    EXPECT_EQ(board.inventory[PieceIndex(BKing)], 1);
+    EXPECT_EQ(board.inventory[PieceIndex(BPawn)], 8);
+    int nonZero = 0;
+    for (int i = 0; i < RepetitionTableSize; ++i) nonZero += board.repetitionTable[i] != 0;
+    EXPECT_EQ(nonZero, 1);
+    EXPECT_EQ(board.repetitionTable[board.hashCode % RepetitionTableSize], 1);
+    EXPECT_EQ(PieceCodeByIndex[WhiteIndexBase + Queen], WQueen);
+    EXPECT_EQ(PieceCodeByIndex[BlackIndexBase + Knight], BKnight);
+}
+
+TEST(Board, AccessorsOutsideTheBoard) {
+    ChessBoard board;
+    EXPECT_EQ(board.GetSquareContents(-1), OffBoard);
+    EXPECT_EQ(board.GetSquareContents(144), OffBoard);
+    EXPECT_EQ(board.GetSquareContents(0), OffBoard);
+    EXPECT_EQ(board.GetSquareContents(26), WRook);
+    EXPECT_FALSE(board.GetPastMove(0).IsReal());
+    EXPECT_FALSE(board.GetPastMove(-1).IsReal());
+}
+
+// 1600 plies of knight shuffles: the history keeps the first 1500, the ply
+// count goes on, and the moves beyond the history still unmake exactly.
+TEST(Board, HistoryBeyondItsCapacity) {
+    ChessBoard board;
+    const BoardSnapshot start(board);
+    const char* shuffle[4] = {"g1f3", "g8f6", "f3g1", "f6g8"};
+    std::vector<Move> moves;
+    std::vector<UnmoveInfo> infos(1600);
+    for (int ply = 0; ply < 1600; ++ply) {
+        Move move;
+        ASSERT_TRUE(FindCoordinateMove(board, shuffle[ply % 4], move));
+        Make(board, move, infos[ply], false, false);
+        moves.push_back(move);
+    }
+    EXPECT_EQ(board.GetCurrentPlyNumber(), 1600);
+    EXPECT_TRUE(SameMove(board.GetPastMove(1499), moves[1499]));
+    EXPECT_FALSE(board.GetPastMove(1500).IsReal());
+    EXPECT_FALSE(board.GetPastMove(1600).IsReal());
+    for (int ply = 1599; ply >= 0; --ply) Unmake(board, moves[ply], infos[ply]);
+    EXPECT_EQ(start.Difference(board), nullptr);
+}
+
+TEST(Board, CopyIsIndependent) {
+    ChessBoard board;
+    PlayMoves(board, "e2e4 e7e5");
+    ChessBoard copy(board);
+    EXPECT_EQ(BoardSnapshot(board).Difference(copy), nullptr);
+    const BoardSnapshot original(board);
+    PlayMoves(copy, "g1f3 b8c6");
+    EXPECT_EQ(original.Difference(board), nullptr);
+    EXPECT_NE(BoardSnapshot(board).Difference(copy), nullptr);
+}
+
+TEST(Board, IsSamePositionComparesCellsFlagsAndSide) {
+    ChessBoard a, b;
+    PlayMoves(a, "g1f3 g8f6 f3g1 f6g8");  // same cells, different history
+    EXPECT_TRUE(a.IsSamePosition(b));
+    PlayMoves(a, "e2e4 e7e5 e1e2 e8e7 e2e1 e7e8");  // same cells, kings have moved
+    PlayMoves(b, "e2e4 e7e5");
+    EXPECT_FALSE(a.IsSamePosition(b));
+    ChessBoard c, d;
+    PlayMoves(c, "g1f3");
+    LoadFen(d, "rnbqkbnr/pppppppp/8/8/8/5N2/PPPPPPPP/RNBQKB1R w KQkq - 0 1");  // same cells, white to move
+    EXPECT_FALSE(c.IsSamePosition(d));
+}
+
+}  // namespace
