@@ -49,6 +49,11 @@ public:
 
     ChessUI& UserInterface() const { return userInterface; }
 
+    // A chosen move's score this bad for the side to move gives the game up.
+    bool WouldResign(bool whiteToMove, Score score) const {
+        return allowResign && (whiteToMove ? score <= -ResignThreshold : score >= ResignThreshold);
+    }
+
     // ---- drivers and root search ----
     template <Side S> void Think(ChessBoard& board, Move& move);
     void ThinkWhite(ChessBoard& board, Move& move) { Think<Side::White>(board, move); }
@@ -81,6 +86,18 @@ public:
     Score QuiesceBlack(ChessBoard& board, int ply, Score alpha, Score beta, bool onExpected) {
         return Quiesce<Side::Black>(board, ply, alpha, beta, onExpected);
     }
+
+    // The move loop of a node: each move in list order, answered by the
+    // reply node, until one cuts off. Raises the mover's bound and best (which
+    // starts as the node's base score); the list's scores of the moves that
+    // improved on best are written. Answers the best move, or null when none
+    // beat the base score.
+    template <Side S>
+    const Move* SearchMoves(ChessBoard& board, MoveList& list, int ply, Score& alpha, Score& beta, bool onExpected,
+                            bool quiescent, Score& best);
+    // After a new best move at ply: the node's line becomes the move followed
+    // by the line of the child that answered it.
+    void ExtendLine(int ply, Move move);
 
     // Checks, captures, promotions and en passant, in the order of the scored
     // full list.

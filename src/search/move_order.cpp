@@ -1,10 +1,96 @@
 #include "search/move_order.h"
 
-// Placeholder until the computer player's ordering terms are in place.
+#include "eval/material.h"
+#include "search/computer_player.h"
+#include "search/search_side.h"
+
+namespace {
+
+// Small terms on top of the material balance, as gains for the mover.
+constexpr int BestLineReplyBonus = 45;
+constexpr int CheckBonus = 45;
+constexpr int RecaptureBonus = 210;
+constexpr int PawnCapturePenalty = 3;
+constexpr int PawnAttackedPenalty = 1;
+constexpr int DevelopingBonus = 5;
+
+}  // namespace
+
 template <Side S>
-Score OrderingScore(const ComputerChessPlayer&, const ChessBoard&, Move, std::uint8_t) {
-    return 0;
+int HistoryIndex(Move move) {
+    using T = SideTraits<S>;
+    const int from = move.From();
+    int to;
+    switch (move.IsSpecial() ? move.dest & 0xF0 : 0) {
+        case 0: to = move.dest; break;
+        case SpecialPromote: to = from + T::Forward; break;
+        case SpecialPromoteCaptureEast:
+        case SpecialEnPassantEast: to = from + T::CaptureEast; break;
+        case SpecialPromoteCaptureWest:
+        case SpecialEnPassantWest: to = from + T::CaptureWest; break;
+        case SpecialCastleKingside: to = from + 2; break;
+        default: return 0;  // queen-side castling shares index 0 on purpose
+    }
+    return 64 * Square64(from) + Square64(to);
 }
 
+template <Side S>
+Score OrderingScore(const ComputerChessPlayer& player, const ChessBoard& board, Move move,
+                    std::uint8_t prevDest) {
+    using T = SideTraits<S>;
+    using Side_ = SearchSide<S>;
+    const int ply = player.currentPly;
+
+    if (player.followExpected && ply <= player.expectedLine.depth && ply < PathPlyLimit &&
+        SameMove(move, player.expectedLine.m[ply]))
+        return Score(Side_::Sign * ExpectedMoveScore);
+    if (SameMove(move, player.hashMove)) return Score(Side_::Sign * TableMoveScore);
+
+    // The mover's gain on top of the material balance after the move.
+    int gain = 0;
+    if (ply >= 1 && ply < PathPlyLimit) {
+        const BestPath& parentLine = player.plyPath[ply - 1];
+        if (parentLine.depth >= ply && SameMove(move, parentLine.m[ply])) gain += BestLineReplyBonus;
+    }
+    if (board.flags & Side_::EnemyCheck) gain += CheckBonus;
+    if (move.dest == prevDest) gain += RecaptureBonus;
+    if (!move.IsSpecial()) {
+        const int s = move.From(), d = move.dest;
+        const int kind = KindOf(board.board[d]);
+        gain -= kind;
+        if (kind == Pawn) {
+            if (d - s == T::CaptureEast || d - s == T::CaptureWest) gain -= PawnCapturePenalty;
+        } else {
+            constexpr PieceCode EnemyPawn = SideTraits<Opponent(S)>::PawnCode & 0xFFFF;
+            if ((board.board[d + T::CaptureEast] | board.board[d + T::CaptureWest]) & EnemyPawn)
+                gain -= PawnAttackedPenalty;
+        }
+        const int homeRank = S == Side::White ? RankOf(s) : 7 - RankOf(s);
+        if (homeRank <= 2 && Side_::Sign * (d - s) >= 10) gain += DevelopingBonus;
+    }
+    const std::int16_t* history = S == Side::White ? player.whiteHistory.get() : player.blackHistory.get();
+    gain += history[HistoryIndex<S>(move)] >> 4;
+
+    const Score material = MaterialScore(board.wmaterial, board.bmaterial);
+    return WrapScore(material + Side_::Sign * gain);
+}
+
+template <Side S>
+void UpdateHistory(std::int16_t* history, Move move) {
+    std::int16_t& entry = history[HistoryIndex<S>(move)];
+    if (entry < HistoryLimit) entry = std::int16_t(entry + HistoryStep);
+}
+
+void AgeHistory(ComputerChessPlayer& player) {
+    for (int i = 0; i < HistorySize; ++i) {
+        player.whiteHistory[i] = std::int16_t(player.whiteHistory[i] / 2);
+        player.blackHistory[i] = std::int16_t(player.blackHistory[i] / 2);
+    }
+}
+
+template int HistoryIndex<Side::White>(Move);
+template int HistoryIndex<Side::Black>(Move);
 template Score OrderingScore<Side::White>(const ComputerChessPlayer&, const ChessBoard&, Move, std::uint8_t);
 template Score OrderingScore<Side::Black>(const ComputerChessPlayer&, const ChessBoard&, Move, std::uint8_t);
+template void UpdateHistory<Side::White>(std::int16_t*, Move);
+template void UpdateHistory<Side::Black>(std::int16_t*, Move);

@@ -1,0 +1,119 @@
+#include "search/computer_player.h"
+
+#include <new>
+
+#include "search/clock.h"
+#include "search/experience.h"
+#include "search/transposition.h"
+#include "ui/fatal.h"
+
+namespace {
+
+constexpr std::int32_t MinimumTimeLimit = 10;
+constexpr std::int32_t TimedSearchDepthLimit = 99;
+
+std::unique_ptr<std::int16_t[]> NewHistoryTable() {
+    return std::unique_ptr<std::int16_t[]>(new (std::nothrow) std::int16_t[HistorySize]());
+}
+
+}  // namespace
+
+ComputerChessPlayer::ComputerChessPlayer(ChessUI& ui)
+    : ChessPlayer(ui), whiteHistory(NewHistoryTable()), blackHistory(NewHistoryTable()) {
+    // The search cannot run without its history tables.
+    if (!whiteHistory || !blackHistory) FatalError("Out of memory creating ComputerChessPlayer");
+    for (BestPath& line : remembered) line.depth = 0;
+    expectedLine.depth = 0;
+    for (BestPath& line : plyPath) line.depth = 0;
+    ProgramTranspositionTable().Clear();
+}
+
+ComputerChessPlayer::~ComputerChessPlayer() = default;
+
+void ComputerChessPlayer::SetTimeLimit(std::int32_t hundredths) {
+    // A very short limit is suspicious but still obeyed.
+    if (hundredths < MinimumTimeLimit) userInterface.ShowMessage("Invalid search time for ComputerChessPlayer");
+    maxSearchDepth = TimedSearchDepthLimit;
+    timedSearch = true;
+    searchAborted = false;
+    timeLimit = hundredths;
+}
+
+void ComputerChessPlayer::SetSearchDepth(std::int32_t depth) {
+    maxSearchDepth = depth;
+    timedSearch = false;
+    searchAborted = false;
+}
+
+namespace {
+
+// The hash after move and the reply the line expects, or 0 when the line has
+// no reply or the reply is not legal there.
+template <Side S>
+std::uint32_t PredictedHash(ChessBoard& board, Move move, const BestPath& line) {
+    constexpr Side Them = Opponent(S);
+    if (line.depth <= 1) return 0;
+    Move ours = move, reply = line.m[1];
+    UnmoveInfo ourInfo, replyInfo;
+    board.MakeMove<S>(ours, ourInfo, true, true);
+    MoveList replies;
+    board.GenMoves<Them>(replies, nullptr);
+    std::uint32_t hash = 0;
+    if (MoveListContains(replies, reply)) {
+        board.MakeMove<Them>(reply, replyInfo, true, true);
+        hash = board.hashCode;
+        board.UnmakeMove<Them>(reply, replyInfo);
+    }
+    board.UnmakeMove<S>(ours, ourInfo);
+    return hash;
+}
+
+}  // namespace
+
+bool ComputerChessPlayer::ChooseMove(ChessBoard& board, Move& move, std::int32_t& timeSpent) {
+    const std::int32_t start = ReadClock();
+    timeSpent = 0;
+    if (timedSearch) {
+        checkCounter = 0;
+        lastCheckTime = start;
+        stopTime = start + timeLimit;
+    }
+    searchAborted = false;
+    userInterface.ThinkingNotice(true);
+
+    SelectEvaluators(board);
+    ProgramTranspositionTable().MarkAllOld();
+    const bool whiteMoves = board.whiteToMove;
+    if (whiteMoves)
+        ThinkWhite(board, move);
+    else
+        ThinkBlack(board, move);
+
+    timeSpent = ReadClock() - start;
+    userInterface.ThinkingNotice(false);
+    if (announceMove) userInterface.ChoiceNotice(board, move);
+    userInterface.SearchStatistics(timeSpent, visitedNodes, evaluations, generatedMoves, searchDepth + 1,
+                                   visitedPerPly, generatedPerPly);
+
+    // Remember the line the search expects, to start the next search from it
+    // when the opponent plays the expected reply.
+    expectedLine.depth = 0;
+    predictedHash = 0;
+    for (int i = 0; i < numRemembered; ++i) {
+        if (remembered[i].depth > 0 && SameMove(remembered[i].m[0], move)) {
+            expectedLine = remembered[i];
+            predictedHash = whiteMoves ? PredictedHash<Side::White>(board, move, expectedLine)
+                                       : PredictedHash<Side::Black>(board, move, expectedLine);
+            break;
+        }
+    }
+
+    if (WouldResign(whiteMoves, move.score)) {
+        FileResignation(*this, board, whiteMoves ? BlackWins : WhiteWins);
+        userInterface.ShowMessage("");
+        userInterface.ShowMessage("Tolvane resigns");
+        userInterface.ShowMessage("resign");  // the protocol command
+        return false;
+    }
+    return true;
+}

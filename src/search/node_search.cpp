@@ -1,0 +1,195 @@
+// The full-width and quiescence nodes below the root. Every score is White's:
+// White's nodes maximise, Black's minimise, and each colour's node is the
+// other's mirror, written once here for the side S to move.
+#include "search/computer_player.h"
+#include "search/move_order.h"
+#include "search/search_side.h"
+#include "search/transposition.h"
+
+namespace {
+
+// The stored score of a mate counts from the ply it was found at; seen from
+// another ply the mate is that much nearer or farther.
+Score FromTable(const TableEntry& entry, int ply) {
+    const Score stored = entry.bestMove.score;
+    const int shift = 10 * (ply - entry.ply);
+    if (stored > MateThreshold) return AddScore(stored, -shift);
+    if (stored < -MateThreshold) return AddScore(stored, shift);
+    return stored;
+}
+
+// The child refuted the parent's bound: it is better for S than the
+// opponent's bound by at least the bias, so nothing here can matter.
+template <Side S>
+bool CutsOff(int score, int opponentBound, int bias) {
+    return SearchSide<S>::Sign * (score - opponentBound) >= bias;
+}
+
+}  // namespace
+
+template <Side S>
+Score ComputerChessPlayer::Search(ChessBoard& board, int ply, Score alpha, Score beta, bool onExpected) {
+    using Mover = SearchSide<S>;
+    if (PollClock()) return Mover::Worst;
+
+    // The line repeats a position with the same side to move, at least four
+    // plies back: a draw, unless the hashes only collide.
+    if (ply < searchDepth && ply < PathPlyLimit) {
+        hashAtPly[ply] = board.hashCode;
+        for (int i = ply % 2; i < ply - 2; i += 2) {
+            if (hashAtPly[i] != board.hashCode) continue;
+            if (board.NumberOfRepetitions() != 1) {
+                plyPath[ply].depth = ply - 1;  // the draw has no line below it
+                return 0;
+            }
+            break;
+        }
+    }
+
+    currentPly = ply;
+    followExpected = onExpected;
+    TranspositionTable& table = ProgramTranspositionTable();
+    const TableEntry* entry = table.Probe<S>(board.hashCode);
+    if (entry)
+        hashMove = entry->bestMove;
+    else
+        hashMove.source = 0;
+
+    MoveList list;
+    const int n = board.GenMoves<S>(list, this);
+    generatedMoves += n;
+    if (ply < StatPlies) generatedPerPly[ply] += n;
+    if (ply < PathPlyLimit) plyPath[ply].depth = ply - 1;
+
+    if (n == 0) {
+        const Score score = (board.flags & Mover::OwnCheck) ? Mover::Mated(ply) : Score(0);
+        userInterface.TraceReturn(ply, board, score);
+        return score;
+    }
+    int repetitions = 0;
+    if (board.IsDefiniteDraw(&repetitions)) {
+        userInterface.TraceReturn(ply, board, 0);
+        return 0;
+    }
+    // A stored result answers this node when it was searched at least as
+    // deep, the stored move is legal here (the only guard against two
+    // positions sharing a hash) and its score means the same in this window.
+    if (entry && entry->depth >= searchDepth - ply && repetitions < 2 &&
+        MoveListContains(list, entry->bestMove) &&
+        (entry->IsExact() || (entry->lo <= alpha && beta <= entry->hi))) {
+        userInterface.TraceReturn(ply, board, entry->bestMove.score);
+        return FromTable(*entry, ply);
+    }
+
+    Score best = Mover::Worst;
+    const Move* bestMove = SearchMoves<S>(board, list, ply, alpha, beta, onExpected, false, best);
+    if (bestMove) {
+        UpdateHistory<S>(Mover::History(*this), *bestMove);
+        const int depth = searchDepth - ply > 0 ? searchDepth - ply : 0;
+        table.Store<S>(board, depth, ply, *bestMove, alpha, beta);
+    }
+    userInterface.TraceReturn(ply, board, best);
+    return best;
+}
+
+template <Side S>
+Score ComputerChessPlayer::Quiesce(ChessBoard& board, int ply, Score alpha, Score beta, bool onExpected) {
+    using Mover = SearchSide<S>;
+    if (PollClock()) return Mover::Worst;
+
+    const Score standPat = (this->*Mover::Evaluator(*this))(board, ply, alpha, beta);
+    if (ply < PathPlyLimit) plyPath[ply].depth = ply - 1;
+    const Score opponentBound = Mover::IsWhite ? beta : alpha;
+    if (CutsOff<S>(standPat, opponentBound, searchBias)) {
+        userInterface.TraceReturn(ply, board, standPat);
+        return standPat;
+    }
+
+    currentPly = ply;
+    followExpected = onExpected;
+    MoveList list;
+    // Checks are tried on the first plies beyond the horizon only.
+    if (ply > searchDepth + forcingPlies)
+        board.GenCaptures<S>(list, this);
+    else
+        GenForcingMoves<S>(board, list);
+    generatedMoves += list.num;
+    if (ply < StatPlies) generatedPerPly[ply] += list.num;
+
+    Score best = standPat;
+    SearchMoves<S>(board, list, ply, alpha, beta, onExpected, true, best);
+    userInterface.TraceReturn(ply, board, best);
+    return best;
+}
+
+template <Side S>
+const Move* ComputerChessPlayer::SearchMoves(ChessBoard& board, MoveList& list, int ply, Score& alpha, Score& beta,
+                                             bool onExpected, bool quiescent, Score& best) {
+    using Mover = SearchSide<S>;
+    constexpr Side Them = Opponent(S);
+    // White raises alpha, Black lowers beta; the other bound is the opponent's.
+    Score& ownBound = Mover::IsWhite ? alpha : beta;
+    const Score opponentBound = Mover::IsWhite ? beta : alpha;
+    const Move* bestMove = nullptr;
+    for (int i = 0; i < list.num; ++i) {
+        Move& move = list.m[i];
+        ++visitedNodes;
+        if (ply < StatPlies) ++visitedPerPly[ply];
+        const bool childOnExpected =
+            onExpected && ply <= expectedLine.depth && SameMove(move, expectedLine.m[ply]);
+        userInterface.TracePly(ply, board, move);
+        UnmoveInfo info;
+        board.MakeMove<S>(move, info, false, false);
+        // Beyond the horizon a check is answered by a full-width node, so that
+        // every evasion is tried.
+        const bool fullWidthReply = quiescent ? (board.flags & Mover::EnemyCheck) != 0 : ply < searchDepth;
+        const Score score = fullWidthReply ? Search<Them>(board, ply + 1, alpha, beta, childOnExpected)
+                                           : Quiesce<Them>(board, ply + 1, alpha, beta, childOnExpected);
+        board.UnmakeMove<S>(move, info);
+
+        if (Mover::Better(score, best)) {
+            best = score;
+            move.score = score;
+            bestMove = &move;
+            ExtendLine(ply, move);
+        }
+        if (CutsOff<S>(score, opponentBound, searchBias)) break;
+        if (Mover::Better(score, ownBound)) ownBound = score;
+    }
+    return bestMove;
+}
+
+void ComputerChessPlayer::ExtendLine(int ply, Move move) {
+    if (ply >= PathPlyLimit - 1) return;
+    BestPath& line = plyPath[ply];
+    const BestPath& below = plyPath[ply + 1];
+    line.m[ply] = move;
+    line.depth = below.depth < MaxPathMoves ? below.depth : MaxPathMoves - 1;
+    for (int p = ply + 1; p <= line.depth; ++p) line.m[p] = below.m[p];
+}
+
+template <Side S>
+void ComputerChessPlayer::GenForcingMoves(ChessBoard& board, MoveList& list) {
+    MoveList all;
+    board.GenMoves<S>(all, this);
+    list.num = 0;
+    for (int i = 0; i < all.num; ++i) {
+        const Move move = all.m[i];
+        const bool forcing = move.GivesCheck() ||
+                             (move.IsSpecial() ? move.dest != SpecialCastleKingside &&
+                                                     move.dest != SpecialCastleQueenside
+                                               : board.board[move.dest] != Empty);
+        if (forcing) list.Add(move);
+    }
+}
+
+template Score ComputerChessPlayer::Search<Side::White>(ChessBoard&, int, Score, Score, bool);
+template Score ComputerChessPlayer::Search<Side::Black>(ChessBoard&, int, Score, Score, bool);
+template Score ComputerChessPlayer::Quiesce<Side::White>(ChessBoard&, int, Score, Score, bool);
+template Score ComputerChessPlayer::Quiesce<Side::Black>(ChessBoard&, int, Score, Score, bool);
+template const Move* ComputerChessPlayer::SearchMoves<Side::White>(ChessBoard&, MoveList&, int, Score&, Score&, bool,
+                                                                   bool, Score&);
+template const Move* ComputerChessPlayer::SearchMoves<Side::Black>(ChessBoard&, MoveList&, int, Score&, Score&, bool,
+                                                                   bool, Score&);
+template void ComputerChessPlayer::GenForcingMoves<Side::White>(ChessBoard&, MoveList&);
+template void ComputerChessPlayer::GenForcingMoves<Side::Black>(ChessBoard&, MoveList&);

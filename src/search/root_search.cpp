@@ -1,0 +1,198 @@
+// The drivers and the root search: the shortcuts before searching, the
+// prediction from the last search, and iterative deepening over the root list.
+#include "search/clock.h"
+#include "search/computer_player.h"
+#include "search/experience.h"
+#include "search/move_order.h"
+#include "search/search_side.h"
+
+template <Side S>
+void ComputerChessPlayer::Think(ChessBoard& board, Move& move) {
+    using Mover = SearchSide<S>;
+    searchingForWhite = Mover::IsWhite;
+    followExpected = false;
+
+    board.GenMoves<S>(rootMoves, this);
+    move = rootMoves.num > 0 ? rootMoves.m[0] : NullMove;
+
+    generatedMoves = rootMoves.num;
+    visitedNodes = 0;
+    evaluations = 0;
+    for (int p = 0; p < StatPlies; ++p) visitedPerPly[p] = generatedPerPly[p] = 0;
+    AgeHistory(*this);
+
+    // With a single legal move there is nothing to think about.
+    if (rootMoves.num <= 1) return;
+    if (TryBookMove(*this, board, move) || TryLearnedMove(*this, board, move)) return;
+
+    // When the opponent played the reply the last search expected, the rest
+    // of that line is the best guess here, and its depth has been searched
+    // already but for the two plies played.
+    int startDepth = 0;
+    if (board.hashCode == predictedHash && expectedLine.depth >= 2 && lastCompletedDepth > 1) {
+        for (int i = 2; i <= expectedLine.depth; ++i) expectedLine.m[i - 2] = expectedLine.m[i];
+        expectedLine.depth -= 2;
+        numRemembered = 1;
+        remembered[0] = expectedLine;
+        MoveToFront(rootMoves, expectedLine.m[0]);
+        move = rootMoves.m[0];
+        startDepth = lastCompletedDepth - 1;
+    } else {
+        numRemembered = 0;
+        expectedLine.depth = 0;
+    }
+
+    searchDepth = startDepth;
+    plyPath[0].depth = 0;
+    lastCompletedDepth = 0;
+    prevIterationScore = iterationScore = Mover::Worst;
+    savedTimeLimit = 0;
+
+    while (!searchAborted && searchDepth <= maxSearchDepth) {
+        RootSearch<S>(board, move);
+        if (!searchAborted) lastCompletedDepth = searchDepth;
+        if (searchBias != 0) ChooseAmongBestRootMoves(*this, move);
+        if (move.score >= MateThreshold || move.score <= -MateThreshold) break;  // a mate either way
+        prevIterationScore = iterationScore;
+        ++searchDepth;
+    }
+
+    // A mate this move delivers itself (29990) is not announced.
+    const int mateScore = Mover::Sign * move.score;
+    if (mateScore >= MateThreshold && mateScore < WhiteWinScore - 10)
+        userInterface.MateNotice((WhiteWinScore - mateScore) / 10 / 2);
+
+    if (savedTimeLimit != 0) {
+        // The clock granted this move an extension; the next one is timed again.
+        SetTimeLimit(savedTimeLimit);
+        savedTimeLimit = 0;
+    }
+    FileSearchedMove(*this, board, move);
+}
+
+template <Side S>
+Score ComputerChessPlayer::RootSearch(ChessBoard& board, Move& best) {
+    using Mover = SearchSide<S>;
+    constexpr Side Them = Opponent(S);
+    hashAtPly[0] = board.hashCode;
+    Score bestScore = Mover::Worst;
+
+    if (!searchAborted && rootMoves.num > 0) {
+        // White raises alpha from -RootWindow, Black lowers beta from +RootWindow.
+        Score alpha = -RootWindow, beta = RootWindow;
+        Score& ownBound = Mover::IsWhite ? alpha : beta;
+        for (int i = 0; i < rootMoves.num; ++i) {
+            Move& rootMove = rootMoves.m[i];
+            // A move already known to be mated needs no second look.
+            if (i > 0 && Mover::LosingMate(rootMove.score)) continue;
+
+            ++visitedNodes;
+            ++visitedPerPly[0];
+            if (searchDepth > 1) userInterface.RootMoveNotice(board, rootMove, searchDepth);
+            LoadExpectedLine(rootMove);
+            userInterface.TracePly(0, board, rootMove);
+            UnmoveInfo info;
+            board.MakeMove<S>(rootMove, info, false, false);
+            Score score;
+            if (searchDepth > 0) {
+                score = Search<Them>(board, 1, alpha, beta, true);
+                if (!searchAborted) rootMove.score = score;
+            } else {
+                score = Quiesce<Them>(board, 1, alpha, beta, true);
+                rootMove.score = score;
+            }
+            board.UnmakeMove<S>(rootMove, info);
+
+            if (searchAborted) {
+                // The moves this iteration did not finish sort last.
+                if (i > 0)
+                    for (int j = i; j < rootMoves.num; ++j) rootMoves.m[j].score = Mover::Worst;
+                break;
+            }
+            const BestPath* line = SaveRootLine(rootMove);
+            if (Mover::Better(score, bestScore)) {
+                bestScore = score;
+                best = rootMove;
+                iterationScore = score;
+                if (searchDepth > 1) {
+                    userInterface.BestMoveNotice(board, best, searchDepth);
+                    if (line) userInterface.BestPathNotice(board, *line);
+                }
+            }
+            if (!Mover::Better(ownBound, score)) ownBound = score;
+        }
+    }
+
+    if constexpr (Mover::IsWhite)
+        SortDescending(rootMoves);
+    else
+        SortAscending(rootMoves);
+    userInterface.TraceReturn(0, board, bestScore);
+    return bestScore;
+}
+
+BestPath* ComputerChessPlayer::SaveRootLine(Move rootMove) {
+    BestPath* entry = nullptr;
+    for (int i = 0; i < numRemembered && !entry; ++i)
+        if (SameMove(remembered[i].m[0], rootMove)) entry = &remembered[i];
+    if (!entry) {
+        if (numRemembered == MaxRemembered) {
+            userInterface.ShowMessage("BestPath top-level-move overflow!");
+            return nullptr;
+        }
+        entry = &remembered[numRemembered++];
+    }
+    *entry = plyPath[1];
+    entry->m[0] = rootMove;
+    return entry;
+}
+
+void ComputerChessPlayer::LoadExpectedLine(Move rootMove) {
+    for (int i = 0; i < numRemembered; ++i) {
+        if (remembered[i].depth > 0 && SameMove(remembered[i].m[0], rootMove)) {
+            expectedLine = remembered[i];
+            return;
+        }
+    }
+    expectedLine.depth = 0;
+}
+
+void ComputerChessPlayer::MoveToFront(MoveList& list, Move move) {
+    for (int j = 1; j < list.num; ++j) {
+        if (SameMove(list.m[j], move)) {
+            // The list's own copy keeps the check mark this position gives it.
+            Move front = list.m[j];
+            front.score = move.score;
+            for (int k = j; k > 0; --k) list.m[k] = list.m[k - 1];
+            list.m[0] = front;
+            return;
+        }
+    }
+}
+
+namespace {
+
+// Selection sort, best first for S; the earliest of equal scores comes first.
+template <Side S>
+void SortForSide(MoveList& list) {
+    for (int i = 0; i + 1 < list.num; ++i) {
+        int best = i;
+        for (int j = i + 1; j < list.num; ++j)
+            if (SearchSide<S>::Better(list.m[j].score, list.m[best].score)) best = j;
+        if (best != i) {
+            const Move swap = list.m[i];
+            list.m[i] = list.m[best];
+            list.m[best] = swap;
+        }
+    }
+}
+
+}  // namespace
+
+void ComputerChessPlayer::SortDescending(MoveList& list) { SortForSide<Side::White>(list); }
+void ComputerChessPlayer::SortAscending(MoveList& list) { SortForSide<Side::Black>(list); }
+
+template void ComputerChessPlayer::Think<Side::White>(ChessBoard&, Move&);
+template void ComputerChessPlayer::Think<Side::Black>(ChessBoard&, Move&);
+template Score ComputerChessPlayer::RootSearch<Side::White>(ChessBoard&, Move&);
+template Score ComputerChessPlayer::RootSearch<Side::Black>(ChessBoard&, Move&);

@@ -1,0 +1,117 @@
+#include "search/transposition.h"
+
+#include <new>
+
+#include "ui/fatal.h"
+
+TranspositionTable::TranspositionTable() {
+    whiteTable = new (std::nothrow) TableEntry[size];
+    blackTable = new (std::nothrow) TableEntry[size];
+    // The search cannot run without both tables.
+    if (!whiteTable || !blackTable) FatalError("Out of memory allocating TranspositionTable");
+    Clear();
+}
+
+TranspositionTable::~TranspositionTable() {
+    delete[] whiteTable;
+    whiteTable = nullptr;
+    delete[] blackTable;
+    blackTable = nullptr;
+}
+
+void TranspositionTable::Clear() {
+    for (std::uint32_t i = 0; i < size; ++i) whiteTable[i] = blackTable[i] = TableEntry{};
+}
+
+void TranspositionTable::MarkAllOld() {
+    for (std::uint32_t i = 0; i < size; ++i) {
+        whiteTable[i].flags |= OldEntry;
+        blackTable[i].flags |= OldEntry;
+    }
+}
+
+template <Side S>
+const TableEntry* TranspositionTable::Probe(std::uint32_t hash) const {
+    const TableEntry* table = TableFor<S>();
+    std::uint32_t slot = hash % size;
+    for (int i = 0; i < ProbeWindow; ++i) {
+        const TableEntry& entry = table[slot];
+        if (entry.hash == hash) return &entry;
+        // Slots are never emptied between clears, so the position would stand
+        // before the first empty slot of its window.
+        if (entry.hash == 0) return nullptr;
+        if (++slot == size) slot = 0;
+    }
+    return nullptr;
+}
+
+template <Side S>
+void TranspositionTable::Store(const ChessBoard& board, int depth, int ply, Move move, Score lo, Score hi) {
+    TableEntry* table = TableFor<S>();
+    const std::uint32_t hash = board.hashCode;
+    const Score score = move.score;
+    const std::uint32_t home = hash % size;
+    auto slotAt = [&](int i) -> TableEntry& { return table[(home + std::uint32_t(i)) % size]; };
+    auto write = [&](TableEntry& entry) {
+        entry.hash = hash;
+        entry.depth = std::uint8_t(depth);
+        entry.ply = std::uint8_t(ply);
+        entry.flags = 0;
+        entry.bestMove = move;
+        entry.lo = lo;
+        entry.hi = hi;
+    };
+
+    // First pass: the position's own slot decides, or the first empty one takes it.
+    for (int i = 0; i < ProbeWindow; ++i) {
+        TableEntry& entry = slotAt(i);
+        if (entry.hash == hash) {
+            if (depth > entry.depth) {
+                write(entry);
+            } else if (depth == entry.depth && !entry.IsExact()) {
+                // A bound gives way to an exact score, or to one found nearer the root.
+                if ((lo <= score && score <= hi) || ply < entry.ply) write(entry);
+            }
+            return;
+        }
+        if (entry.hash == 0) {
+            write(entry);
+            return;
+        }
+    }
+    // Second pass: a window full of other positions gives up its oldest news first.
+    for (int i = 0; i < ProbeWindow; ++i) {
+        TableEntry& entry = slotAt(i);
+        if (entry.flags & OldEntry) {
+            write(entry);
+            return;
+        }
+    }
+    // Third pass: the first entry the new one is worth more than.
+    for (int i = 0; i < ProbeWindow; ++i) {
+        TableEntry& entry = slotAt(i);
+        const bool beats =
+            depth > entry.depth || (depth == entry.depth && ply < entry.ply) ||
+            (depth == entry.depth && ply == entry.ply &&
+             (S == Side::White ? score > entry.bestMove.score : score < entry.bestMove.score));
+        if (beats) {
+            write(entry);
+            return;
+        }
+    }
+}
+
+TranspositionTable& ProgramTranspositionTable() {
+    static TranspositionTable table;
+    return table;
+}
+
+namespace {
+// Create the table at start-up rather than on first use.
+[[maybe_unused]] TranspositionTable& startupTable = ProgramTranspositionTable();
+}  // namespace
+
+template const TableEntry* TranspositionTable::Probe<Side::White>(std::uint32_t) const;
+template const TableEntry* TranspositionTable::Probe<Side::Black>(std::uint32_t) const;
+template void TranspositionTable::Store<Side::White>(const ChessBoard&, int, int, Move, Score, Score);
+template void TranspositionTable::Store<Side::Black>(const ChessBoard&, int, int, Move, Score, Score);

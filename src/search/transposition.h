@@ -1,0 +1,55 @@
+// The transposition table: for positions reached by full-width nodes, the
+// best move found, its score, the window it was searched with, the remaining
+// depth and the ply. There is one table object in the program, holding one
+// table for White to move and one for Black to move (the position hash does
+// not include the side to move).
+#pragma once
+
+#include <cstdint>
+
+#include "core/board.h"
+
+struct TableEntry {
+    std::uint32_t hash = 0;  // 0: empty slot (a position hash is never 0)
+    std::uint8_t depth = 0;  // remaining full-width depth of the search that stored it
+    std::uint8_t ply = 0;    // ply at which it was stored
+    std::uint8_t flags = 0;  // OldEntry
+    Move bestMove{};         // its score is the node's score
+    Score lo = 0;            // the stored search window
+    Score hi = 0;
+
+    // The score lies inside its window, so it is exact; otherwise it is a
+    // bound in the direction it left the window.
+    bool IsExact() const { return lo <= bestMove.score && bestMove.score <= hi; }
+};
+
+constexpr std::uint8_t OldEntry = 0x01;  // stored before the current search began
+
+class TranspositionTable {
+public:
+    static constexpr std::uint32_t TableSize = 49663;  // a prime
+    static constexpr int ProbeWindow = 16;
+
+    TranspositionTable();
+    ~TranspositionTable();
+    TranspositionTable(const TranspositionTable&) = delete;
+    TranspositionTable& operator=(const TranspositionTable&) = delete;
+
+    void Clear();
+    void MarkAllOld();
+    // The entry of the position, or null.
+    template <Side S> const TableEntry* Probe(std::uint32_t hash) const;
+    // Stores move (with its score) for board's position, searched with the
+    // window (lo, hi), unless the slots it may use hold more valuable entries.
+    template <Side S>
+    void Store(const ChessBoard& board, int depth, int ply, Move move, Score lo, Score hi);
+
+    template <Side S> TableEntry* TableFor() const { return S == Side::White ? whiteTable : blackTable; }
+
+    std::uint32_t size = TableSize;
+    TableEntry* whiteTable = nullptr;
+    TableEntry* blackTable = nullptr;
+};
+
+// The program's one table, created when the program starts.
+TranspositionTable& ProgramTranspositionTable();

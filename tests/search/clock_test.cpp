@@ -1,0 +1,157 @@
+// The clock and its node-entry test, driven by a fake calendar.
+#include "search/clock.h"
+#include "search_fixture.h"
+
+namespace {
+
+std::int64_t fakeSeconds = 0;
+int fakeReadings = 0;
+std::int64_t FakeCalendar() {
+    ++fakeReadings;
+    return fakeSeconds;
+}
+
+class ClockTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fakeSeconds = 1000;
+        SetCalendarSource(FakeCalendar);  // the clock reads 0 now
+        fakeReadings = 0;
+    }
+    void TearDown() override { SetCalendarSource(nullptr); }
+
+    // A timed player whose move started at clock value start.
+    std::unique_ptr<ComputerChessPlayer> TimedPlayer(std::int32_t start, std::int32_t limit) {
+        auto player = FixedDepthPlayer(ui, 3);
+        player->SetTimeLimit(limit);
+        player->checkCounter = 0;
+        player->lastCheckTime = start;
+        player->stopTime = start + limit;
+        player->searchAborted = false;
+        return player;
+    }
+    void SetClock(std::int32_t hundredths) { fakeSeconds = 1000 + hundredths / 100; }
+    // The next node reads the clock, whatever the interval has grown to.
+    static bool PollWithReading(ComputerChessPlayer& player) {
+        player.checkCounter = player.checkInterval - 1;
+        return player.PollClock();
+    }
+
+    RecordingUI ui;
+};
+
+TEST_F(ClockTest, ReadsWholeSecondsSinceTheStartInHundredths) {
+    EXPECT_EQ(ReadClock(), 0);
+    SetClock(1200);
+    EXPECT_EQ(ReadClock(), 1200);
+}
+
+TEST_F(ClockTest, StopsAtTheFirstReadingAtOrPastTheLimit) {
+    auto player = TimedPlayer(1200, 500);
+    for (std::int32_t now : {1200, 1300, 1600}) {
+        SetClock(now);
+        EXPECT_FALSE(PollWithReading(*player)) << now;
+    }
+    SetClock(1700);
+    EXPECT_TRUE(PollWithReading(*player));
+    EXPECT_TRUE(player->searchAborted);
+    // Once stopped, every node stops without reading the clock.
+    const int readings = fakeReadings;
+    EXPECT_TRUE(player->PollClock());
+    EXPECT_EQ(fakeReadings, readings);
+}
+
+TEST_F(ClockTest, IntervalGrowsWhileReadingsComeQuicklyAndHalvesWhenALimitIsLate) {
+    auto player = TimedPlayer(1200, 500);
+    SetClock(1200);
+    EXPECT_EQ(player->checkInterval, 1);
+    EXPECT_FALSE(player->PollClock());  // the same second as the start
+    EXPECT_EQ(player->checkInterval, 101);
+    // The clock is read only every checkInterval nodes.
+    fakeReadings = 0;
+    for (int i = 0; i < 100; ++i) EXPECT_FALSE(player->PollClock());
+    EXPECT_EQ(fakeReadings, 0);
+    SetClock(1300);
+    EXPECT_FALSE(player->PollClock());  // a second later: no growth
+    EXPECT_EQ(fakeReadings, 1);
+    EXPECT_EQ(player->checkInterval, 101);
+    EXPECT_EQ(player->lastCheckTime, 1300);
+
+    SetClock(1700);
+    EXPECT_TRUE(PollWithReading(*player));  // the limit, found four seconds after the last reading
+    EXPECT_EQ(player->checkInterval, 50);
+}
+
+TEST_F(ClockTest, TimeExtensionWhenTheIterationRunsMoreThanThirtyWorse) {
+    struct Case {
+        bool white;
+        int previous, current;
+        bool allow;
+        bool extends;
+    };
+    const Case cases[] = {
+        {true, 100, 70, true, false}, {true, 100, 69, true, true},   {true, 100, 69, false, false},
+        {false, -100, -70, true, false}, {false, -100, -69, true, true}, {true, 100, 150, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.current);
+        auto player = TimedPlayer(1200, 500);
+        player->EnableTimeExtension(c.allow);
+        player->searchingForWhite = c.white;
+        player->prevIterationScore = Score(c.previous);
+        player->iterationScore = Score(c.current);
+        player->searchDepth = 6;
+        SetClock(1700);
+        EXPECT_EQ(PollWithReading(*player), !c.extends);
+        EXPECT_EQ(player->searchAborted, !c.extends);
+        if (c.extends) {
+            EXPECT_EQ(player->savedTimeLimit, 500);
+            EXPECT_EQ(player->maxSearchDepth, 6);
+            EXPECT_FALSE(player->timedSearch);
+            // The iteration now finishes without the clock.
+            EXPECT_FALSE(player->PollClock());
+        }
+    }
+}
+
+TEST_F(ClockTest, FixedDepthNeverStops) {
+    auto player = FixedDepthPlayer(ui, 4);
+    player->stopTime = 0;
+    SetClock(99900);
+    for (int i = 0; i < 1000; ++i) ASSERT_FALSE(player->PollClock());
+    EXPECT_EQ(fakeReadings, 0);
+}
+
+TEST_F(ClockTest, ShortLimitWarnsAndStillApplies) {
+    auto player = FixedDepthPlayer(ui, 4);
+    player->SetTimeLimit(5);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Invalid search time for ComputerChessPlayer"});
+    EXPECT_EQ(player->timeLimit, 5);
+    EXPECT_TRUE(player->timedSearch);
+    EXPECT_EQ(player->maxSearchDepth, 99);
+}
+
+// Each reading of the clock is a second after the previous one, so a timed
+// search runs a fixed number of readings and then stops itself.
+std::int64_t TickingCalendar() {
+    ++fakeReadings;
+    return ++fakeSeconds;
+}
+
+TEST_F(ClockTest, TimedMoveStopsItselfAndReportsWholeSeconds) {
+    SetCalendarSource(TickingCalendar);
+    auto player = FixedDepthPlayer(ui, 4);
+    player->SetTimeLimit(500);
+    player->EnableTimeExtension(false);
+    ChessBoard board;
+    Move move;
+    std::int32_t timeSpent = 0;
+    ASSERT_TRUE(player->ChooseMove(board, move, timeSpent));
+    EXPECT_TRUE(player->searchAborted);
+    EXPECT_TRUE(MoveListContains(player->rootMoves, move));
+    EXPECT_EQ(timeSpent % 100, 0);
+    EXPECT_GE(timeSpent, 500);
+    EXPECT_LT(player->lastCompletedDepth, 99);
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+// The move choice as a whole: iterations and their notices, the shortcuts,
+// resignation, the prediction for the next move and repeatability.
+#include "search_fixture.h"
+
+namespace {
+
+struct SearchRun {
+    Move move;
+    bool played = false;
+    std::int32_t timeSpent = -1;
+};
+
+SearchRun Choose(ComputerChessPlayer& player, ChessBoard& board) {
+    SearchRun run;
+    run.played = player.ChooseMove(board, run.move, run.timeSpent);
+    return run;
+}
+
+TEST(Driver, DeepensToTheFixedDepthAndNotifiesAboveLevelOne) {
+    ChessBoard board;
+    RecordingUI ui;
+    auto player = FixedDepthPlayer(ui, 3);
+    const std::uint32_t hashBefore = board.hashCode;
+    const SearchRun run = Choose(*player, board);
+
+    ASSERT_TRUE(run.played);
+    EXPECT_EQ(board.hashCode, hashBefore);
+    EXPECT_EQ(board.currentPlyNumber, 0);
+    // Iterations 0, 1, 2 and 3; the loop leaves searchDepth one past the last.
+    EXPECT_EQ(player->lastCompletedDepth, 3);
+    EXPECT_EQ(player->searchDepth, 4);
+    EXPECT_FALSE(ui.rootNoticeLevels.empty());
+    for (int level : ui.rootNoticeLevels) EXPECT_TRUE(level == 2 || level == 3) << level;
+    for (int level : ui.bestNoticeLevels) EXPECT_TRUE(level == 2 || level == 3) << level;
+    EXPECT_EQ(ui.rootNoticeLevels.front(), 2);
+    EXPECT_EQ(ui.rootNoticeLevels.back(), 3);
+    // Every level-2 and level-3 root move is announced once.
+    EXPECT_EQ(int(ui.rootNoticeLevels.size()), 2 * 20);
+    EXPECT_EQ(ui.bestPathNotices, int(ui.bestNoticeLevels.size()));
+
+    EXPECT_EQ(ui.thinkingNotices, (std::vector<bool>{true, false}));
+    EXPECT_EQ(ui.choiceNotices, 1);
+    EXPECT_EQ(ui.statisticsCalls, 1);
+    EXPECT_EQ(ui.statsLevels, 5);
+    EXPECT_EQ(ui.statsVisited, player->visitedNodes);
+    EXPECT_EQ(ui.statsEvaluated, player->evaluations);
+    EXPECT_EQ(ui.statsGenerated, player->generatedMoves);
+    EXPECT_EQ(ui.statsTime % 100, 0);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(ui.mateNotices.empty());
+    EXPECT_GT(player->visitedNodes, 20);
+    EXPECT_EQ(player->visitedPerPly[0], 4 * 20);
+}
+
+TEST(Driver, FixedDepthSearchesRepeatExactly) {
+    const char* fen = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
+    RecordingUI ui;
+    auto board = FenBoard(fen);
+    auto first = FixedDepthPlayer(ui, 2);
+    const SearchRun a = Choose(*first, *board);
+    auto second = FixedDepthPlayer(ui, 2);
+    const SearchRun b = Choose(*second, *board);
+    EXPECT_EQ(first->visitedNodes, second->visitedNodes);
+    EXPECT_EQ(first->evaluations, second->evaluations);
+    EXPECT_EQ(first->generatedMoves, second->generatedMoves);
+    EXPECT_EQ(a.move.score, b.move.score);
+}
+
+TEST(Driver, SingleLegalMoveIsPlayedWithoutSearch) {
+    // Only Kxb2: a2 and b1 are covered by the rook.
+    auto board = FenBoard("k7/8/8/8/8/8/1r6/K7 w - - 0 1");
+    RecordingUI ui;
+    auto player = FixedDepthPlayer(ui, 5);
+    player->useOpeningBook = true;  // not even asked
+    const SearchRun run = Choose(*player, *board);
+    ASSERT_TRUE(run.played);
+    EXPECT_EQ(MoveText(run.move, true), "a1b2");
+    EXPECT_EQ(ui.statsVisited, 0);
+    EXPECT_EQ(ui.statsGenerated, 1);
+    EXPECT_EQ(ui.statsEvaluated, 0);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(ui.mateNotices.empty());
+    EXPECT_TRUE(ui.rootNoticeLevels.empty());
+}
+
+TEST(Driver, ResignationThresholds) {
+    RecordingUI ui;
+    auto player = FixedDepthPlayer(ui, 1);
+    struct Case {
+        bool whiteToMove;
+        int score;
+        bool resigns;
+    };
+    const Case cases[] = {
+        {true, -1500, true},  {true, -1499, false}, {true, -29990, true}, {true, 1500, false},
+        {false, 1500, true},  {false, 1499, false}, {false, 29990, true}, {false, -1500, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(player->WouldResign(c.whiteToMove, Score(c.score)), c.resigns) << c.score;
+    player->allowResign = false;
+    for (const Case& c : cases) EXPECT_FALSE(player->WouldResign(c.whiteToMove, Score(c.score)));
+}
+
+TEST(Driver, HopelessPositionResignsWithThreeLines) {
+    const std::string fen = "k7/8/8/8/8/2qq4/8/6K1 w - - 0 1";
+    for (const std::string& position : {fen, MirrorFen(fen)}) {
+        SCOPED_TRACE(position);
+        auto board = FenBoard(position);
+        RecordingUI ui;
+        auto player = FixedDepthPlayer(ui, 2);
+        EXPECT_FALSE(Choose(*player, *board).played);
+        EXPECT_EQ(ui.messages, (std::vector<std::string>{"", "Tolvane resigns", "resign"}));
+
+        RecordingUI stubbornUi;
+        auto stubborn = FixedDepthPlayer(stubbornUi, 2);
+        stubborn->allowResign = false;
+        EXPECT_TRUE(Choose(*stubborn, *board).played);
+        EXPECT_TRUE(stubbornUi.messages.empty());
+    }
+}
+
+// Plays the move on the board the way the game driver does.
+void Play(ChessBoard& board, Move move) {
+    UnmoveInfo info;
+    if (board.whiteToMove)
+        board.MakeWhiteMove(move, info, true, true);
+    else
+        board.MakeBlackMove(move, info, true, true);
+}
+
+TEST(Driver, ExpectedReplyStartsTheNextSearchDeeper) {
+    for (bool opponentFollows : {true, false}) {
+        SCOPED_TRACE(opponentFollows);
+        ChessBoard board;
+        RecordingUI ui;
+        auto player = FixedDepthPlayer(ui, 4);
+        const SearchRun first = Choose(*player, board);
+        ASSERT_EQ(player->lastCompletedDepth, 4);
+        ASSERT_GE(player->expectedLine.depth, 2);
+        ASSERT_NE(player->predictedHash, 0u);
+        const Move planned = player->expectedLine.m[2];
+
+        Play(board, first.move);
+        Move reply = player->expectedLine.m[1];
+        if (!opponentFollows) {
+            MoveList replies;
+            board.GenBlackMoves(replies);
+            for (int i = 0; i < replies.num; ++i)
+                if (!SameMove(replies.m[i], reply)) {
+                    reply = replies.m[i];
+                    break;
+                }
+        }
+        Play(board, reply);
+        EXPECT_EQ(board.hashCode == player->predictedHash, opponentFollows);
+
+        ui.rootNoticeLevels.clear();
+        ui.rootNoticeMoves.clear();
+        Choose(*player, board);
+        ASSERT_FALSE(ui.rootNoticeLevels.empty());
+        if (opponentFollows) {
+            // Depth 4 was searched two plies ago: start at 3, the planned move first.
+            EXPECT_EQ(ui.rootNoticeLevels.front(), 3);
+            EXPECT_TRUE(SameMove(ui.rootNoticeMoves.front(), planned));
+        } else {
+            EXPECT_EQ(ui.rootNoticeLevels.front(), 2);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// The transposition table's probe window and its three-pass replacement.
+#include "search/transposition.h"
+#include "search_fixture.h"
+
+namespace {
+
+constexpr std::uint32_t Size = TranspositionTable::TableSize;
+
+class TableTest : public ::testing::Test {
+protected:
+    // A board whose only use is to carry a hash into Store.
+    const ChessBoard& WithHash(std::uint32_t hash) {
+        board.hashCode = hash;
+        return board;
+    }
+    void Store(std::uint32_t hash, int depth, int ply, int score, int lo = -100, int hi = 100) {
+        Move move;
+        move.source = SqE1;
+        move.dest = SqE1 + 1;
+        move.score = Score(score);
+        table.Store<Side::White>(WithHash(hash), depth, ply, move, Score(lo), Score(hi));
+    }
+    const TableEntry* Find(std::uint32_t hash) const { return table.Probe<Side::White>(hash); }
+    const TableEntry& Slot(std::uint32_t index) const { return table.whiteTable[index]; }
+    // Fills the whole probe window of home with other positions.
+    void FillWindow(std::uint32_t home, int depth) {
+        for (int i = 0; i < TranspositionTable::ProbeWindow; ++i) Store(home + Size * std::uint32_t(i + 1), depth, 4, 0);
+    }
+
+    TranspositionTable table;
+    ChessBoard board;
+};
+
+TEST_F(TableTest, ClearedTableFindsNothing) {
+    Store(12345, 3, 2, 10);
+    table.Clear();
+    EXPECT_EQ(Find(12345), nullptr);
+    EXPECT_EQ(Slot(12345 % Size).hash, 0u);
+}
+
+TEST_F(TableTest, StoredEntryIsFoundInTheTableOfItsSide) {
+    Store(777, 4, 3, 42, -10, 90);
+    const TableEntry* entry = Find(777);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->depth, 4);
+    EXPECT_EQ(entry->ply, 3);
+    EXPECT_EQ(entry->bestMove.score, 42);
+    EXPECT_EQ(entry->lo, -10);
+    EXPECT_EQ(entry->hi, 90);
+    EXPECT_EQ(entry->flags & OldEntry, 0);
+    EXPECT_EQ(table.Probe<Side::Black>(777), nullptr);
+}
+
+TEST_F(TableTest, ProbeWindowWrapsAroundTheEnd) {
+    const std::uint32_t last = Size - 1;
+    Store(last, 2, 1, 0);
+    Store(last + Size, 2, 1, 5);  // same home slot, already taken
+    EXPECT_EQ(Slot(0).hash, last + Size);
+    ASSERT_NE(Find(last + Size), nullptr);
+    EXPECT_EQ(Find(last + Size)->bestMove.score, 5);
+}
+
+TEST_F(TableTest, SamePositionReplacementRules) {
+    struct Case {
+        const char* what;
+        int oldDepth, oldPly, oldScore;
+        int newDepth, newPly, newScore;
+        bool replaced;
+    };
+    // Windows are (-100, 100): scores inside are exact, 500 is a bound.
+    const Case cases[] = {
+        {"deeper replaces", 3, 2, 10, 4, 2, 500, true},
+        {"shallower never replaces", 4, 2, 500, 3, 1, 20, false},
+        {"exact kept against exact", 3, 2, 10, 3, 1, 20, false},
+        {"exact kept against bound", 3, 2, 10, 3, 1, 500, false},
+        {"bound gives way to exact", 3, 2, 500, 3, 4, 20, true},
+        {"bound gives way to a bound nearer the root", 3, 2, 500, 3, 1, 600, true},
+        {"bound kept against a bound as far out", 3, 2, 500, 3, 2, 600, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        table.Clear();
+        Store(99, c.oldDepth, c.oldPly, c.oldScore);
+        Store(99, c.newDepth, c.newPly, c.newScore);
+        ASSERT_NE(Find(99), nullptr);
+        EXPECT_EQ(Find(99)->bestMove.score, c.replaced ? c.newScore : c.oldScore);
+        // Never a second entry for the same position.
+        EXPECT_NE(Slot(100).hash, 99u);
+    }
+}
+
+TEST_F(TableTest, FullWindowReplacesOldEntriesFirst) {
+    const std::uint32_t home = 500;
+    FillWindow(home, 5);
+    table.MarkAllOld();
+    Store(home + Size * 3, 6, 4, 7);  // searched deeper this move: no longer old
+    Store(home, 1, 9, 0);             // weaker than everything, but the first old slot is taken
+    EXPECT_EQ(Slot(home).hash, home);
+    Store(home + 99 * Size, 1, 9, 0);
+    EXPECT_EQ(Slot(home + 1).hash, home + 99 * Size);
+    EXPECT_EQ(Slot(home + 2).hash, home + Size * 3);  // the refreshed entry survives
+}
+
+TEST_F(TableTest, FullWindowOfCurrentEntriesGivesWayOnlyToMoreValuableOnes) {
+    const std::uint32_t home = 800;
+    FillWindow(home, 2);
+    Store(home + 50 * Size, 2, 4, 0);  // same depth and ply, no better score: not stored
+    EXPECT_EQ(Find(home + 50 * Size), nullptr);
+    Store(home + 51 * Size, 3, 4, 0);  // deeper: replaces the first slot
+    EXPECT_EQ(Slot(home).hash, home + 51 * Size);
+    Store(home + 52 * Size, 2, 3, 0);  // nearer the root: replaces the first it beats
+    EXPECT_EQ(Slot(home + 1).hash, home + 52 * Size);
+    Store(home + 53 * Size, 2, 4, 1);  // better for White at equal depth and ply
+    EXPECT_EQ(Slot(home + 2).hash, home + 53 * Size);
+
+    table.Clear();
+    FillWindow(home, 5);
+    Store(home + 60 * Size, 3, 1, 100);
+    EXPECT_EQ(Find(home + 60 * Size), nullptr);
+}
+
+TEST_F(TableTest, EntriesFromAnEarlierMoveAreStillFound) {
+    Store(4242, 3, 2, 10);
+    table.MarkAllOld();
+    ASSERT_NE(Find(4242), nullptr);
+    EXPECT_NE(Find(4242)->flags & OldEntry, 0);
+    Store(4242, 3, 2, 20);  // an exact entry of the same depth stays as it was
+    EXPECT_NE(Find(4242)->flags & OldEntry, 0);
+    Store(4242, 4, 2, 30);  // a deeper result is written and is current again
+    EXPECT_EQ(Find(4242)->flags & OldEntry, 0);
+    EXPECT_EQ(Find(4242)->bestMove.score, 30);
+}
+
+}  // namespace

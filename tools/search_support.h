@@ -1,0 +1,122 @@
+// What the search and bench commands share: an interface that prints the
+// search's notices as tool output, and a computer player set up for
+// repeatable searches (no opening book, no learning file, no resignation).
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "core/board.h"
+#include "core/notation.h"
+#include "search/computer_player.h"
+#include "ui/contracts.h"
+
+class ToolSearchUI : public ChessUI {
+public:
+    explicit ToolSearchUI(bool printThinking) : printThinking(printThinking) {}
+    ~ToolSearchUI() override { FlushPending(); }
+
+    ChessPlayer* CreatePlayer(SideCode) override { return nullptr; }
+    void AnnounceResult(GameResult) override {}
+    void AnnounceSurrender(SideCode, int) override {}
+    bool InputMove(ChessBoard&, int&, int&) override { return false; }
+    int ChoosePromotion(int, SideCode) override { return 0; }
+    void ChoiceNotice(ChessBoard&, Move) override {}
+    void ShowMove(ChessBoard&, Move, std::int32_t) override {}
+
+    void ShowMessage(const char* text) override {
+        FlushPending();
+        std::printf("%s\n", text);
+    }
+    void MateNotice(int moves) override {
+        FlushPending();
+        if (printThinking) std::printf("Mate in %d\n", moves);
+    }
+    // The line of a new best move follows at once in BestPathNotice; a move
+    // without a line is printed on its own.
+    void BestMoveNotice(ChessBoard& board, Move move, int level) override {
+        FlushPending();
+        if (!printThinking) return;
+        pending = true;
+        pendingBoard = &board;
+        pendingMove = move;
+        pendingLevel = level;
+    }
+    void BestPathNotice(ChessBoard& board, const BestPath& path) override {
+        if (!pending) return;
+        pending = false;
+        PrintInfo(board, path);
+    }
+
+    // Prints whatever notice is still waiting for its line.
+    void FlushPending() {
+        if (!pending) return;
+        pending = false;
+        BestPath single;
+        single.depth = 0;
+        single.m[0] = pendingMove;
+        PrintInfo(*pendingBoard, single);
+    }
+
+private:
+    void PrintInfo(ChessBoard& board, const BestPath& path) {
+        std::printf("info depth %d score %d pv", pendingLevel, int(pendingMove.score));
+        PrintLine(board, path, 0);
+        std::printf("\n");
+    }
+
+    // Plays the line out on the board (and takes it back), printing each move
+    // while it is still legal.
+    static void PrintLine(ChessBoard& board, const BestPath& path, int ply) {
+        if (ply > path.depth || ply >= MaxPathMoves) return;
+        MoveList legal;
+        if (board.whiteToMove)
+            board.GenWhiteMoves(legal);
+        else
+            board.GenBlackMoves(legal);
+        Move move{};
+        bool found = false;
+        for (int i = 0; i < legal.num && !found; ++i)
+            if (SameMove(legal.m[i], path.m[ply])) move = legal.m[i], found = true;
+        if (!found) return;
+        char text[8];
+        FormatCoordinateMove(move, board.whiteToMove, text);
+        std::printf(" %s", text);
+        UnmoveInfo info;
+        if (board.whiteToMove) {
+            board.MakeWhiteMove(move, info, true, true);
+            PrintLine(board, path, ply + 1);
+            board.UnmakeWhiteMove(move, info);
+        } else {
+            board.MakeBlackMove(move, info, true, true);
+            PrintLine(board, path, ply + 1);
+            board.UnmakeBlackMove(move, info);
+        }
+    }
+
+    bool printThinking;
+    bool pending = false;
+    ChessBoard* pendingBoard = nullptr;
+    Move pendingMove{};
+    int pendingLevel = 0;
+};
+
+inline std::unique_ptr<ComputerChessPlayer> RepeatablePlayer(ChessUI& ui) {
+    auto player = std::make_unique<ComputerChessPlayer>(ui);
+    player->useOpeningBook = false;
+    player->useLearnTree = false;
+    player->allowResign = false;
+    return player;
+}
+
+inline bool HasLegalMoveToSearch(ChessBoard& board) {
+    MoveList legal;
+    return (board.whiteToMove ? board.GenWhiteMoves(legal) : board.GenBlackMoves(legal)) > 0;
+}
+
+inline std::string CoordinateText(Move move, bool whiteToMove) {
+    char text[8];
+    FormatCoordinateMove(move, whiteToMove, text);
+    return text;
+}
