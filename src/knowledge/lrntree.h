@@ -81,10 +81,6 @@ public:
 
     static int BranchWeight(const LearnBranch& branch, bool whiteToMove);
 
-    // Encoding of one record, independent of the host's byte order.
-    static void EncodeBranch(const LearnBranch& branch, unsigned char* bytes);
-    static LearnBranch DecodeBranch(const unsigned char* bytes);
-
     bool IsOpen() const { return file != nullptr; }
     std::int32_t RecordCount() const { return recordCount; }
     // The damage the last operation met, and the record whose link was broken
@@ -92,15 +88,17 @@ public:
     LearnDamage damage = LearnDamage::None;
     std::int32_t damagedRecord = NoBranch;
 
+private:
+    struct WalkEnd;
+    // Encoding of one record, independent of the host's byte order.
+    static void EncodeBranch(const LearnBranch& branch, unsigned char* bytes);
+    static LearnBranch DecodeBranch(const unsigned char* bytes);
     // Follows a list from head looking for move. Answers true with the record's
     // index and contents when found; false at the end of the list or on damage
     // (then damage is set). Bounded by the number of records.
     bool FindInList(std::int32_t head, Move move, std::int32_t& index, LearnBranch& found);
-    // Checks a link read from a record: NoBranch or a record of the file.
+    // Checks a link read from record from: NoBranch or a record of the file.
     bool CheckLink(std::int32_t link, std::int32_t from);
-
-private:
-    struct WalkEnd;
     bool Open(const char* mode);
     bool Measure();
     bool WriteAt(std::int32_t index, const LearnBranch& branch);
