@@ -5,6 +5,7 @@
 
 #include "core/board.h"
 #include "core/attack.h"
+#include "core/make_move.h"
 #include "core/board_traits.h"
 #include "core/move_sort.h"
 #include "search/move_order.h"

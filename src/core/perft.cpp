@@ -1,5 +1,7 @@
 #include "core/perft.h"
 
+#include "core/make_move.h"
+
 namespace {
 
 template <Side S>

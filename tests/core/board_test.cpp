@@ -45,20 +45,13 @@ TEST(Board, AccessorsOutsideTheBoard) {
 TEST(Board, HistoryBeyondItsCapacity) {
     ChessBoard board;
     const BoardSnapshot start(board);
-    const char* shuffle[4] = {"g1f3", "g8f6", "f3g1", "f6g8"};
-    std::vector<Move> moves;
-    std::vector<UnmoveInfo> infos(1600);
-    for (int ply = 0; ply < 1600; ++ply) {
-        Move move;
-        ASSERT_TRUE(FindCoordinateMove(board, shuffle[ply % 4], move));
-        Make(board, move, infos[ply], false, false);
-        moves.push_back(move);
-    }
+    KnightShuffle line;
+    line.Play(board, 1600, false);
     EXPECT_EQ(board.GetCurrentPlyNumber(), 1600);
-    EXPECT_TRUE(SameMove(board.GetPastMove(1499), moves[1499]));
+    EXPECT_TRUE(SameMove(board.GetPastMove(1499), line.moves[1499]));
     EXPECT_FALSE(board.GetPastMove(1500).IsReal());
     EXPECT_FALSE(board.GetPastMove(1600).IsReal());
-    for (int ply = 1599; ply >= 0; --ply) Unmake(board, moves[ply], infos[ply]);
+    line.UnmakeAll(board);
     EXPECT_EQ(start.Difference(board), nullptr);
 }
 

@@ -157,4 +157,28 @@ inline void Unmake(ChessBoard& board, Move move, UnmoveInfo& info) {
         board.UnmakeWhiteMove(move, info);
 }
 
+// Knight shuffles from the initial position (g1f3 g8f6 f3g1 f6g8, again and
+// again), kept so that they can be taken back.
+struct KnightShuffle {
+    void Play(ChessBoard& board, int plies, bool checkTests) {
+        static const char* const Cycle[4] = {"g1f3", "g8f6", "f3g1", "f6g8"};
+        for (int ply = 0; ply < plies; ++ply) {
+            Move move;
+            ASSERT_TRUE(FindCoordinateMove(board, Cycle[moves.size() % 4], move));
+            infos.emplace_back();
+            Make(board, move, infos.back(), checkTests, checkTests);
+            moves.push_back(move);
+        }
+    }
+    void UnmakeAll(ChessBoard& board) {
+        while (!moves.empty()) {
+            Unmake(board, moves.back(), infos.back());
+            moves.pop_back();
+            infos.pop_back();
+        }
+    }
+    std::vector<Move> moves;
+    std::vector<UnmoveInfo> infos;
+};
+
 }  // namespace board_test

@@ -95,15 +95,10 @@ TEST(MakeMove, RepetitionNibbles) {
 TEST(MakeMove, RepetitionCounterWrapsAndUnwinds) {
     ChessBoard board;
     const BoardSnapshot start(board);
-    const char* shuffle[4] = {"g1f3", "g8f6", "f3g1", "f6g8"};
-    std::vector<Move> moves;
-    std::vector<UnmoveInfo> infos(64);
-    for (int ply = 0; ply < 64; ++ply) {
-        moves.push_back(FindMove(board, shuffle[ply % 4]));
-        Make(board, moves.back(), infos[ply], true, true);
-    }
+    KnightShuffle line;
+    line.Play(board, 64, true);
     EXPECT_EQ(board.repetitionTable[board.hashCode % RepetitionTableSize], 17);  // 17 = 16 + 1, carried
-    for (int ply = 63; ply >= 0; --ply) Unmake(board, moves[ply], infos[ply]);
+    line.UnmakeAll(board);
     EXPECT_EQ(start.Difference(board), nullptr);
 }
 

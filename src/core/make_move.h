@@ -1,0 +1,207 @@
+// Making and unmaking moves. Cells, counts, king squares and the hash change
+// incrementally; the unmake rebuilds cells and counts from the move and the
+// captured piece and copies the other fields back. Defined in a header so
+// that the legality filter can inline them with its check tests fixed.
+#pragma once
+
+#include <bit>
+
+#include "core/board.h"
+#include "core/attack.h"
+#include "core/board_traits.h"
+#include "core/hash.h"
+
+static_assert(std::endian::native == std::endian::little, "Move words assume the source byte is the low byte");
+
+template <Side S>
+inline void ChessBoard::MakeMove(Move& move, UnmoveInfo& info, bool lookForSelfCheck, bool lookForEnemyCheck) {
+    constexpr Side Them = Opponent(S);
+    using T = SideTraits<S>;
+    using E = SideTraits<Them>;
+    using B = BoardTraits<S>;
+    using EB = BoardTraits<Them>;
+
+    info.flags = flags;
+    info.wmaterial = wmaterial;
+    info.bmaterial = bmaterial;
+    info.prevMove = prevMove;
+    info.lastCapOrPawn = lastCapOrPawn;
+    info.hashCode = hashCode;
+
+    // The move is handled as one word and stored back whole: a byte store
+    // into it followed by a word load would stall the pipeline.
+    const std::uint32_t word = std::bit_cast<std::uint32_t>(move);
+    std::uint32_t checkMark = 0;
+    const int s = move.From();
+    const int d = move.dest;
+    const PieceCode mover = board[s];
+    PieceCode captured = Empty;
+    int target = d;  // where a captured rook would have stood
+
+    if (d <= LastPlayingSquare) {
+        captured = board[d];
+        hashCode += PieceSquareHash(mover, d) - PieceSquareHash(captured, d) - PieceSquareHash(mover, s);
+        board[d] = mover;
+        board[s] = Empty;
+        if (mover & PieceBits<S>::King) {
+            this->*B::KingOffset = std::uint16_t(d);
+            flags |= B::KingMoved;
+        } else if (s == T::KingsideRook && (mover & PieceBits<S>::Rook)) {
+            flags |= B::KingRookMoved;
+        } else if (s == T::QueensideRook && (mover & PieceBits<S>::Rook)) {
+            flags |= B::QueenRookMoved;
+        }
+    } else {
+        const auto promote = [&](int to) {
+            const PieceCode promoted = PieceCodeByIndex[T::IndexBase + (d & 7)];
+            --inventory[T::IndexBase + Pawn];
+            ++inventory[PieceIndex(promoted)];
+            this->*B::Material += MaterialValue[KindOf(promoted)] - MaterialValue[Pawn];
+            hashCode += PieceSquareHash(promoted, to) - PieceSquareHash(mover, s);
+            board[s] = Empty;
+            board[to] = promoted;
+            target = to;
+        };
+        const auto capturePromote = [&](int to) {
+            captured = board[to];
+            hashCode -= PieceSquareHash(captured, to);
+            promote(to);
+        };
+        const auto shift = [&](int from, int to) {
+            const PieceCode piece = board[from];
+            hashCode += PieceSquareHash(piece, to) - PieceSquareHash(piece, from);
+            board[to] = piece;
+            board[from] = Empty;
+        };
+        const auto enPassant = [&](int to, int victim) {
+            shift(s, to);
+            captured = board[victim];
+            hashCode -= PieceSquareHash(captured, victim);
+            board[victim] = Empty;
+            target = to;
+        };
+        switch (d & 0xF0) {
+            case SpecialPromote: promote(s + T::Forward); break;
+            case SpecialPromoteCaptureEast: capturePromote(s + T::CaptureEast); break;
+            case SpecialPromoteCaptureWest: capturePromote(s + T::CaptureWest); break;
+            case SpecialCastleKingside:
+                shift(T::KingHome, T::KingHome + 2);
+                shift(T::KingsideRook, T::KingHome + 1);
+                this->*B::KingOffset = std::uint16_t(T::KingHome + 2);
+                flags |= B::KingMoved | B::KingRookMoved;
+                target = T::KingHome + 2;
+                break;
+            case SpecialCastleQueenside:
+                shift(T::KingHome, T::KingHome - 2);
+                shift(T::QueensideRook, T::KingHome - 1);
+                this->*B::KingOffset = std::uint16_t(T::KingHome - 2);
+                flags |= B::KingMoved | B::QueenRookMoved;
+                target = T::KingHome - 2;
+                break;
+            case SpecialEnPassantEast: enPassant(s + T::CaptureEast, s + East); break;
+            case SpecialEnPassantWest: enPassant(s + T::CaptureWest, s + West); break;
+            default: break;  // never generated: bookkeeping only
+        }
+    }
+
+    info.capture = captured;
+    if (captured != Empty) {
+        --inventory[PieceIndex(captured)];
+        this->*EB::Material -= MaterialValue[KindOf(captured)];
+        lastCapOrPawn = currentPlyNumber;
+        if (target == E::KingsideRook && (captured & PieceBits<Them>::Rook))
+            flags |= EB::KingRookMoved;
+        else if (target == E::QueensideRook && (captured & PieceBits<Them>::Rook))
+            flags |= EB::QueenRookMoved;
+    } else if (mover & PieceBits<S>::Pawn) {
+        lastCapOrPawn = currentPlyNumber;
+    }
+
+    if (lookForSelfCheck) {
+        if (IsAttackedBy<Them>(this->*B::KingOffset))
+            flags |= B::InCheck;
+        else
+            flags &= std::uint16_t(~B::InCheck);
+        if (lookForEnemyCheck) {
+            if (IsAttackedBy<S>(this->*EB::KingOffset)) {
+                flags |= EB::InCheck;
+                checkMark = GivesCheckFlag;  // the source byte is the word's low byte
+            } else {
+                flags &= std::uint16_t(~EB::InCheck);
+            }
+        }
+    } else {
+        flags &= std::uint16_t(~(WInCheck | BInCheck));
+        if (word & GivesCheckFlag) flags |= EB::InCheck;
+    }
+
+    const Move played = std::bit_cast<Move>(word | checkMark);
+    move = played;
+    if (currentPlyNumber < MaxGameHistory) gameHistory[currentPlyNumber] = played;
+    ++currentPlyNumber;
+    prevMove = played;
+    whiteToMove = (S == Side::Black);
+    if (hashCode == 0) hashCode = 0xFFFFFFFFu;
+    repetitionTable[hashCode % RepetitionTableSize] += B::RepetitionStep;
+}
+
+template <Side S>
+inline void ChessBoard::UnmakeMove(Move move, UnmoveInfo& info) {
+    using T = SideTraits<S>;
+    using B = BoardTraits<S>;
+
+    const int s = move.From();
+    const int d = move.dest;
+    const PieceCode captured = info.capture;
+
+    if (d <= LastPlayingSquare) {
+        const PieceCode mover = board[d];
+        board[s] = mover;
+        board[d] = captured;
+        if (mover & PieceBits<S>::King) this->*B::KingOffset = std::uint16_t(s);
+    } else {
+        const auto unpromote = [&](int to) {
+            board[s] = T::PawnCode;
+            board[to] = captured;
+            ++inventory[T::IndexBase + Pawn];
+            --inventory[T::IndexBase + (d & 7)];
+        };
+        const auto unEnPassant = [&](int to, int victim) {
+            board[victim] = captured;
+            board[s] = board[to];
+            board[to] = Empty;
+        };
+        switch (d & 0xF0) {
+            case SpecialPromote: unpromote(s + T::Forward); break;
+            case SpecialPromoteCaptureEast: unpromote(s + T::CaptureEast); break;
+            case SpecialPromoteCaptureWest: unpromote(s + T::CaptureWest); break;
+            case SpecialCastleKingside:
+                board[T::KingHome] = T::KingCode;
+                board[T::KingsideRook] = T::RookCode;
+                board[T::KingHome + 1] = board[T::KingHome + 2] = Empty;
+                this->*B::KingOffset = std::uint16_t(T::KingHome);
+                break;
+            case SpecialCastleQueenside:
+                board[T::KingHome] = T::KingCode;
+                board[T::QueensideRook] = T::RookCode;
+                board[T::KingHome - 1] = board[T::KingHome - 2] = Empty;
+                this->*B::KingOffset = std::uint16_t(T::KingHome);
+                break;
+            case SpecialEnPassantEast: unEnPassant(s + T::CaptureEast, s + East); break;
+            case SpecialEnPassantWest: unEnPassant(s + T::CaptureWest, s + West); break;
+            default: break;
+        }
+    }
+    if (captured != Empty) ++inventory[PieceIndex(captured)];
+
+    flags = info.flags;
+    wmaterial = info.wmaterial;
+    bmaterial = info.bmaterial;
+    prevMove = info.prevMove;
+    lastCapOrPawn = info.lastCapOrPawn;
+    repetitionTable[hashCode % RepetitionTableSize] -= B::RepetitionStep;
+    hashCode = info.hashCode;
+    --currentPlyNumber;
+    whiteToMove = (S == Side::White);
+}
+
