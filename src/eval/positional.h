@@ -4,4 +4,21 @@
 
 #include "core/board.h"
 
-Score PositionalEval(const ChessBoard& board);
+// Term by term record of one evaluation, filled by PositionalEval when asked
+// for, so that a breakdown always shows what the evaluator itself computed.
+struct PositionalTrace {
+    struct Piece {
+        PieceCode piece;
+        SquareIndex square;
+        Score value;  // from the piece owner's point of view
+    };
+
+    Score whiteKing = 0;  // each king term from its owner's point of view
+    Score blackKing = 0;
+    int pieceCount = 0;
+    Piece pieces[64];  // pawns, knights, bishops, rooks and queens, in scan order
+    Score pawnMajority = 0;  // as added, from White's point of view
+    Score bishopPair = 0;
+};
+
+Score PositionalEval(const ChessBoard& board, PositionalTrace* trace = nullptr);

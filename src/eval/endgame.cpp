@@ -1,0 +1,72 @@
+#include "eval/endgame.h"
+
+#include "eval/eval_side.h"
+#include "eval/eval_tables.h"
+#include "eval/legal_move.h"
+#include "eval/material.h"
+#include "search/computer_player.h"
+
+namespace {
+
+// Puts the side ahead far above any score the normal evaluators give, so the
+// search never trades the won ending for something else.
+constexpr int WonEnding = 10000;
+
+template <Side S> bool HasOnlyKing(const ChessBoard& board) {
+    using E = EvalSide<S>;
+    return E::Count(board, Pawn) + E::Count(board, Knight) + E::Count(board, Bishop) +
+               E::Count(board, Rook) + E::Count(board, Queen) == 0;
+}
+
+template <Side S> bool HasHeavyPiece(const ChessBoard& board) {
+    return EvalSide<S>::Count(board, Rook) + EvalSide<S>::Count(board, Queen) > 0;
+}
+
+// Mate or stalemate of the side to move, scored like the normal evaluators;
+// false when S can move.
+template <Side S> bool NoLegalMove(ChessBoard& board, int ply, Score& score) {
+    if (HasLegalMove<S>(board)) return false;
+    const int mated = EvalSide<S>::IsWhite ? -(WhiteWinScore - 10 * ply) : WhiteWinScore - 10 * ply;
+    score = (board.flags & EvalSide<S>::InCheck) ? WrapScore(mated) : Score(0);
+    return true;
+}
+
+}  // namespace
+
+template <Side S> Score HeavyPieceProximity(const ChessBoard& board, SquareIndex target) {
+    using E = EvalSide<S>;
+    Score sum = 0;
+    for (int rank = 0; rank < 8; ++rank)
+        for (SquareIndex s = MakeSquare(0, rank), end = s + 8; s < end; ++s)
+            if (board.board[s] & E::OwnHeavy) sum = AddScore(sum, SquaredDistance(s, target));
+    return WrapScore(-(sum / 4));
+}
+
+template Score HeavyPieceProximity<Side::White>(const ChessBoard&, SquareIndex);
+template Score HeavyPieceProximity<Side::Black>(const ChessBoard&, SquareIndex);
+
+bool IsBareKingEnding(const ChessBoard& board) {
+    return (HasOnlyKing<Side::White>(board) && HasHeavyPiece<Side::Black>(board)) ||
+           (HasOnlyKing<Side::Black>(board) && HasHeavyPiece<Side::White>(board));
+}
+
+// The side ahead is decided afresh at every leaf, so a capture or promotion
+// inside the search is scored for what it is. Draw rules come before the mate
+// test here, and the window is not used.
+Score ComputerChessPlayer::EndgameEval(ChessBoard& board, int ply, Score, Score) {
+    ++evaluations;
+    if (board.IsDefiniteDraw()) return 0;
+    Score score;
+    if (board.whiteToMove ? NoLegalMove<Side::White>(board, ply, score) : NoLegalMove<Side::Black>(board, ply, score))
+        return score;
+
+    const Score material = MaterialScore(board.wmaterial, board.bmaterial);
+    const int kings = SquaredDistance(board.wkOffset, board.bkOffset);
+    if (material >= 0) {
+        // The lone king to the edge, the kings together, the heavy pieces close.
+        score = AddScore(material, WonEnding + EdgeTable[board.bkOffset] - kings);
+        return AddScore(score, HeavyPieceProximity<Side::White>(board, board.bkOffset));
+    }
+    score = AddScore(material, -WonEnding - EdgeTable[board.wkOffset] + kings);
+    return AddScore(score, -HeavyPieceProximity<Side::Black>(board, board.wkOffset));
+}

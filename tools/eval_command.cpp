@@ -1,0 +1,106 @@
+// tolvane-tool eval [--ply N] FEN: the static evaluation of a position by the
+// computer player's evaluator for the side to move, with one line per term.
+// The positional lines come from the evaluation's own trace, so they show
+// exactly what the evaluator added.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/fen.h"
+#include "eval/material.h"
+#include "eval/positional.h"
+#include "search_support.h"
+#include "tool_command.h"
+
+namespace {
+
+constexpr int MaxPly = 99;
+// No score lies more than the lazy margin outside this window, so the
+// evaluator always adds the positional terms.
+constexpr Score WideAlpha = -32768, WideBeta = 32767;
+
+int Usage(const char* problem) {
+    std::fprintf(stderr, "eval: %s\nusage: tolvane-tool eval [--ply N] FEN\n", problem);
+    return 2;
+}
+
+// The material balance with the value of the king of the side to move, as the
+// normal evaluators take it before the positional terms.
+template <Side S> Score MaterialWithKing(const ChessBoard& board) {
+    const SquareIndex king = S == Side::White ? board.wkOffset : board.bkOffset;
+    const Score kingValue = HasAttackForce<Opponent(S)>(board) ? KingShelterTable<S>[king] : KingActivityTable<S>[king];
+    return AddScore(MaterialScore(board.wmaterial, board.bmaterial), S == Side::White ? kingValue : -kingValue);
+}
+
+// The side to move gets a point, and loses one instead while in check.
+Score Tempo(const ChessBoard& board) {
+    const int toMove = board.whiteToMove ? 1 : -1;
+    const bool inCheck = board.whiteToMove ? board.WhiteInCheck() : board.BlackInCheck();
+    return Score(inCheck ? -toMove : toMove);
+}
+
+const char* PieceName(PieceCode piece) {
+    static const char* const Names[] = {"pawn", "knight", "bishop", "rook", "queen", "king"};
+    return Names[KindOf(piece)];
+}
+
+void PrintBreakdown(const ChessBoard& board) {
+    PositionalTrace trace;
+    PositionalEval(board, &trace);
+    const Score material =
+        board.whiteToMove ? MaterialWithKing<Side::White>(board) : MaterialWithKing<Side::Black>(board);
+    std::printf("material: %d\n", int(material));
+    std::printf("white king: %d\n", int(trace.whiteKing));
+    std::printf("black king: %d\n", int(trace.blackKing));
+    for (int i = 0; i < trace.pieceCount; ++i) {
+        const PositionalTrace::Piece& p = trace.pieces[i];
+        std::printf("%s %s %c%c: %d\n", (p.piece & WhiteMask) ? "white" : "black", PieceName(p.piece),
+                    char('a' + FileOf(p.square)), char('1' + RankOf(p.square)), int(p.value));
+    }
+    std::printf("pawn majority: %d\n", int(trace.pawnMajority));
+    std::printf("bishop pair: %d\n", int(trace.bishopPair));
+    std::printf("tempo: %d\n", int(Tempo(board)));
+}
+
+int RunEval(int argc, char** argv) {
+    long ply = 0;
+    std::string fen;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--ply") == 0) {
+            if (i + 1 == argc) return Usage("a number must follow --ply");
+            const char* text = argv[++i];
+            char* end = nullptr;
+            ply = std::strtol(text, &end, 10);
+            if (end == text || *end != '\0' || ply < 0 || ply > MaxPly)
+                return Usage(("--ply takes a whole number from 0 to " + std::to_string(MaxPly)).c_str());
+        } else if (argv[i][0] == '-' && argv[i][1] == '-') {
+            return Usage((std::string("unknown option ") + argv[i]).c_str());
+        } else {
+            if (!fen.empty()) fen += ' ';  // a FEN given as several words
+            fen += argv[i];
+        }
+    }
+    if (fen.empty()) return Usage("a FEN is needed");
+
+    ChessBoard board;
+    std::string error;
+    if (!SetBoardFromFen(board, fen, error)) return Usage(error.c_str());
+
+    ToolSearchUI ui(false);
+    auto player = RepeatablePlayer(ui);
+    player->SelectEvaluators(board);
+    const ComputerChessPlayer::Evaluator evaluator = board.whiteToMove ? player->whiteEval : player->blackEval;
+
+    if (evaluator == &ComputerChessPlayer::EndgameEval)
+        std::printf("endgame: yes\n");
+    else
+        PrintBreakdown(board);
+    std::printf("eval: %d\n", int(((*player).*evaluator)(board, int(ply), WideAlpha, WideBeta)));
+    return 0;
+}
+
+RegisterToolCommand registration{"eval", "eval [--ply N] FEN   static evaluation of a position, term by term",
+                                 RunEval};
+
+}  // namespace
