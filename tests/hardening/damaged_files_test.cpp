@@ -1,0 +1,94 @@
+// Working files that are damaged or cannot be used: the engine plays its game
+// all the same, says nothing about them on the protocol stream, and leaves a
+// damaged learning file as it found it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "core/board.h"
+#include "engine_session.h"
+#include "hardening_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace hardening;
+
+std::string RandomBytes(std::size_t count, unsigned seed) {
+    std::mt19937 generator(seed);
+    std::string bytes(count, '\0');
+    for (char& c : bytes) c = char(generator() & 0xFF);
+    return bytes;
+}
+
+struct DamageCase {
+    const char* name;
+    const char* clock;  // "st 1": a timed search, which uses the learning file; "sd 1": it does not
+    std::function<void(const fs::path&)> prepare;
+    std::function<void(const fs::path&)> check;
+};
+
+void WriteFile(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+
+const std::string RaggedTree = RandomBytes(1000, 1);    // not a whole number of records
+const std::string RecordsTree = RandomBytes(36 * 40, 2);  // whole records, links at random
+
+const DamageCase Cases[] = {
+    {"learning file is a directory", "st 1", [](const fs::path& d) { fs::create_directory(d / "tolvane.tre"); },
+     [](const fs::path& d) { EXPECT_TRUE(fs::is_directory(d / "tolvane.tre")); }},
+    {"learning file of random bytes", "st 1", [](const fs::path& d) { WriteFile(d / "tolvane.tre", RaggedTree); },
+     [](const fs::path& d) { EXPECT_EQ(ReadBytes(d / "tolvane.tre"), RaggedTree); }},
+    {"learning file of random records", "st 1", [](const fs::path& d) { WriteFile(d / "tolvane.tre", RecordsTree); },
+     [](const fs::path& d) { EXPECT_EQ(ReadBytes(d / "tolvane.tre"), RecordsTree); }},
+    {"start counter beyond any number", "sd 1",
+     [](const fs::path& d) { WriteFile(d / "tolvane.id", "99999999999999999999999999\n"); },
+     [](const fs::path& d) { EXPECT_TRUE(std::regex_match(ReadBytes(d / "tolvane.id"), std::regex("[0-9]+\n"))); }},
+    {"start counter at its largest value", "sd 1",
+     [](const fs::path& d) { WriteFile(d / "tolvane.id", "18446744073709551615\n"); },
+     [](const fs::path& d) { EXPECT_TRUE(std::regex_match(ReadBytes(d / "tolvane.id"), std::regex("[0-9]+\n"))); }},
+    {"start counter of random bytes", "sd 1", [](const fs::path& d) { WriteFile(d / "tolvane.id", RandomBytes(64, 3)); },
+     [](const fs::path& d) { EXPECT_EQ(ReadBytes(d / "tolvane.id"), "2\n"); }},
+    {"no start counter", "sd 1", [](const fs::path&) {},
+     [](const fs::path& d) { EXPECT_EQ(ReadBytes(d / "tolvane.id"), "2\n"); }},
+};
+
+TEST(DamagedFilesTest, PlayGoesOn) {
+    for (const DamageCase& c : Cases) {
+        SCOPED_TRACE(c.name);
+        char pattern[] = "/tmp/tolvane-damaged-XXXXXX";
+        const fs::path dir = ::mkdtemp(pattern);
+        c.prepare(dir);
+        {
+            // The engine as White; the replies leave the opening book at once,
+            // so the engine searches, and with a clock it consults its learning file.
+            EngineSession engine(dir);
+            engine.Send(std::string(c.clock) + "\nwhite\ng7g5\nf7f6\nquit\nquit\n");
+            EXPECT_EQ(engine.Finish(), 0);
+            EXPECT_EQ(engine.ErrorOutput(), "");
+            const std::vector<std::string> moves = MoveLines(engine.Output());
+            ASSERT_EQ(moves.size(), 3u) << engine.Output();
+            ChessBoard board;
+            const std::string replies[] = {"g7-g5", "f7-f6"};
+            for (std::size_t i = 0; i < moves.size(); ++i) {
+                Move move;
+                UnmoveInfo info;
+                ASSERT_TRUE(FindMoveByText(board, moves[i], move)) << moves[i];
+                board.MakeWhiteMove(move, info, true, true);
+                if (i == 2) break;
+                ASSERT_TRUE(FindMoveByText(board, replies[i], move));
+                board.MakeBlackMove(move, info, true, true);
+            }
+        }
+        c.check(dir);
+        fs::remove_all(dir);
+        fs::remove(dir.string() + ".stderr");
+    }
+}
+
+}  // namespace
