@@ -102,7 +102,7 @@ TEST(Driver, ResignationThresholds) {
 
 TEST(Driver, HopelessPositionResignsWithThreeLines) {
     const std::string fen = "k7/8/8/8/8/2qq4/8/6K1 w - - 0 1";
-    for (const std::string& position : {fen, MirrorFen(fen)}) {
+    for (const std::string& position : {fen, FlipFen(fen)}) {
         SCOPED_TRACE(position);
         auto board = FenBoard(position);
         RecordingUI ui;
@@ -121,10 +121,7 @@ TEST(Driver, HopelessPositionResignsWithThreeLines) {
 // Plays the move on the board the way the game driver does.
 void Play(ChessBoard& board, Move move) {
     UnmoveInfo info;
-    if (board.whiteToMove)
-        board.MakeWhiteMove(move, info, true, true);
-    else
-        board.MakeBlackMove(move, info, true, true);
+    board_test::Make(board, move, info, true, true);
 }
 
 TEST(Driver, ExpectedReplyStartsTheNextSearchDeeper) {

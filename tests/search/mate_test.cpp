@@ -47,7 +47,7 @@ void CheckMate(const std::string& fen, const std::string& expectedMove, int expe
 TEST(MateSearch, FindsTheMateAndItsDistanceForBothColours) {
     for (const MateCase& c : MateCases) {
         CheckMate(c.fen, c.move, c.score, c.announced);
-        CheckMate(MirrorFen(c.fen), FlipMoveText(c.move), -c.score, c.announced);
+        CheckMate(FlipFen(c.fen), FlipMoveText(c.move), -c.score, c.announced);
     }
 }
 

@@ -24,7 +24,7 @@ TEST(NodeSearch, MateAndStalemateAtAFullWidthNode) {
     };
     for (const Case& c : cases) {
         for (bool flipped : {false, true}) {
-            const std::string fen = flipped ? MirrorFen(c.fen) : c.fen;
+            const std::string fen = flipped ? FlipFen(c.fen) : c.fen;
             SCOPED_TRACE(fen);
             auto board = FenBoard(fen);
             RecordingUI ui;
@@ -32,18 +32,6 @@ TEST(NodeSearch, MateAndStalemateAtAFullWidthNode) {
             player->searchDepth = 5;
             EXPECT_EQ(SearchNode(*player, *board, 3, -RootWindow, RootWindow), flipped ? -c.whiteScore : c.whiteScore);
         }
-    }
-}
-
-// Plays coordinate moves from the initial position.
-void PlayMoves(ChessBoard& board, std::initializer_list<const char*> moves) {
-    for (const char* text : moves) {
-        Move move = FindMove(board, text);
-        UnmoveInfo info;
-        if (board.whiteToMove)
-            board.MakeWhiteMove(move, info, true, true);
-        else
-            board.MakeBlackMove(move, info, true, true);
     }
 }
 
@@ -55,14 +43,14 @@ TEST(NodeSearch, RepetitionInTheLineIsADrawUnlessTheHashesOnlyCollide) {
     // The initial position again after four plies: a real repetition.
     ChessBoard board;
     player->hashAtPly[0] = board.hashCode;
-    PlayMoves(board, {"g1f3", "g8f6", "f3g1", "f6g8"});
+    board_test::PlayMoves(board, "g1f3 g8f6 f3g1 f6g8");
     EXPECT_EQ(player->SearchWhite(board, 4, -RootWindow, RootWindow, false), 0);
     EXPECT_EQ(player->generatedMoves, 0);
 
     // The same hash four plies back, but the position never occurred there:
     // two positions sharing a hash.
     ChessBoard fresh;
-    PlayMoves(fresh, {"e2e4", "e7e5", "g1f3", "b8c6", "f1c4"});
+    board_test::PlayMoves(fresh, "e2e4 e7e5 g1f3 b8c6 f1c4");
     player->hashAtPly[1] = fresh.hashCode;
     player->generatedMoves = 0;
     player->SearchBlack(fresh, 5, -RootWindow, RootWindow, false);
@@ -117,7 +105,7 @@ TEST(NodeSearch, BoundFromTheTableAnswersOnlyAWindowInsideItsOwn) {
 // are scored by the evaluation alone.
 TEST(NodeSearch, CutOffNeedsTheBoundPassedByTheBias) {
     const std::string fen = "7k/8/8/8/8/8/P7/K7 w - - 0 1";
-    for (const std::string& position : {fen, MirrorFen(fen)}) {
+    for (const std::string& position : {fen, FlipFen(fen)}) {
         SCOPED_TRACE(position);
         auto board = FenBoard(position);
         const bool white = board->whiteToMove;
@@ -155,7 +143,7 @@ TEST(NodeSearch, CutOffNeedsTheBoundPassedByTheBias) {
 
 TEST(NodeSearch, QuiescenceTriesQuietChecksOnlyOnItsFirstPly) {
     const std::string fen = "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1";
-    for (const std::string& position : {fen, MirrorFen(fen)}) {
+    for (const std::string& position : {fen, FlipFen(fen)}) {
         SCOPED_TRACE(position);
         auto board = FenBoard(position);
         const bool white = board->whiteToMove;

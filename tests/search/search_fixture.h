@@ -1,60 +1,26 @@
-// Helpers for the search tests: boards from FEN records and their
-// colour-flipped twins, an interface that records what the player tells it,
-// and a player set up for repeatable searches (no opening book, no learning
-// file).
+// Helpers for the search tests: an interface that records what the player
+// tells it, and a player set up for repeatable searches (no opening book, no
+// learning file). Boards from FEN records and colour-flipped twins come from
+// the board tests' helpers.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/board.h"
-#include "core/fen.h"
+#include "core/board_test_support.h"
 #include "core/notation.h"
 #include "search/computer_player.h"
 
+using board_test::FlipFen;  // the same problem for the other colour
+
 inline std::unique_ptr<ChessBoard> FenBoard(const std::string& fen) {
     auto board = std::make_unique<ChessBoard>();
-    std::string error;
-    EXPECT_TRUE(SetBoardFromFen(*board, fen, error)) << fen << ": " << error;
+    board_test::LoadFen(*board, fen);
     return board;
-}
-
-// Ranks mirrored, colours and side to move swapped. The twin of a position
-// is the same problem for the other colour.
-inline std::string MirrorFen(const std::string& fen) {
-    std::istringstream in(fen);
-    std::string placement, side, castling, enPassant, rest;
-    in >> placement >> side >> castling >> enPassant;
-    std::getline(in, rest);
-    auto swapCase = [](std::string text) {
-        for (char& c : text)
-            c = std::isupper(static_cast<unsigned char>(c)) ? char(std::tolower(c)) : char(std::toupper(c));
-        return text;
-    };
-    std::string ranks[8];
-    std::istringstream rows(placement);
-    for (std::string& rank : ranks) std::getline(rows, rank, '/');
-    std::string mirrored;
-    for (int i = 7; i >= 0; --i) {
-        mirrored += swapCase(ranks[i]);
-        if (i > 0) mirrored += '/';
-    }
-    std::string rights;
-    for (char right : std::string("KQkq"))
-        if (swapCase(castling).find(right) != std::string::npos) rights += right;
-    if (rights.empty()) rights.push_back('-');
-    if (enPassant != "-") enPassant[1] = char('1' + '8' - enPassant[1]);
-    mirrored += side == "w" ? " b " : " w ";
-    mirrored += rights;
-    mirrored += ' ';
-    mirrored += enPassant;
-    mirrored += rest;
-    return mirrored;
 }
 
 inline std::string MoveText(Move move, bool whiteToMove) {

@@ -1,0 +1,130 @@
+// The normal evaluators: mate and stalemate, the draw rules, the material and
+// king score with its lazy return, the tempo point and the pull toward 0 by
+// ply; and the choice of evaluators for a search.
+#include "eval/material.h"
+#include "eval_fixture.h"
+#include "search/computer_player.h"
+#include "search/search_fixture.h"
+
+namespace {
+
+class EvaluateTest : public ::testing::Test {
+protected:
+    Score Evaluate(const std::string& fen, int ply, int alpha = -RootWindow, int beta = RootWindow) {
+        auto board = BoardFromFen(fen);
+        const board_test::BoardSnapshot before(*board);
+        const int counted = player->evaluations;
+        const Score score = board->whiteToMove ? player->WhiteToMoveEval(*board, ply, Score(alpha), Score(beta))
+                                               : player->BlackToMoveEval(*board, ply, Score(alpha), Score(beta));
+        EXPECT_EQ(player->evaluations, counted + 1);
+        EXPECT_EQ(before.Difference(*board), nullptr);
+        return score;
+    }
+
+    RecordingUI ui;
+    std::unique_ptr<ComputerChessPlayer> player = std::make_unique<ComputerChessPlayer>(ui);
+};
+
+const std::string Initial = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+const std::string InitialBlackToMove = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1";
+
+TEST_F(EvaluateTest, InitialPositionAtPliesOneAndFive) {
+    // The king on its home square under attack force: -16 for White's, +16
+    // for Black's; the tempo point; then one point per ply toward 0.
+    EXPECT_EQ(Evaluate(Initial, 1), -14);
+    EXPECT_EQ(Evaluate(InitialBlackToMove, 1), 14);
+    EXPECT_EQ(Evaluate(InitialBlackToMove, 5), 10);
+}
+
+TEST_F(EvaluateTest, FarOutsideTheWindowOnlyMaterialAndKingCount) {
+    EXPECT_EQ(Evaluate(Initial, 1, 300, 400), -16);
+    EXPECT_EQ(Evaluate(Initial, 1, -400, -300), -16);
+    EXPECT_EQ(Evaluate(Initial, 1, 100, 200), -14);   // -16 is within 220 of the window
+    EXPECT_EQ(Evaluate(Initial, 1, -236, -100), -14);
+    EXPECT_EQ(Evaluate(Initial, 1, 205, 300), -16);   // 221 below alpha
+    EXPECT_EQ(Evaluate(Initial, 1, -300, -237), -16); // 221 above beta
+}
+
+TEST_F(EvaluateTest, MateAndStalemateComeFirst) {
+    struct Case {
+        const char* fen;
+        int ply, expected;
+    };
+    const Case cases[] = {
+        {"8/8/8/8/8/5k2/6q1/7K w - - 0 1", 5, -29950},            // White mated
+        {"R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", 5, 29950},          // Black mated
+        {"8/8/8/3k4/8/8/2q5/K7 w - - 0 1", 3, 0},                  // stalemate a queen down
+        {"k7/2Q5/1K6/8/8/8/8/8 b - - 0 1", 3, 0},
+        {"R5k1/5ppp/8/8/8/8/8/6K1 b - - 120 90", 2, 29980},        // mate before the fifty-move rule
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Evaluate(c.fen, c.ply), c.expected) << c.fen;
+        EXPECT_EQ(Evaluate(FlipFen(c.fen), c.ply), -c.expected) << FlipFen(c.fen);
+    }
+}
+
+TEST_F(EvaluateTest, DrawRules) {
+    struct Case {
+        const char* fen;
+        bool draw;
+    };
+    const Case cases[] = {
+        {"4k3/8/8/8/8/8/8/1N2K1N1 w - - 0 1", true},     // two knights
+        {"4k3/8/8/8/8/8/8/2B1K3 w - - 0 1", true},       // one bishop
+        {"4k3/8/8/8/8/8/8/2B1KN2 w - - 0 1", false},     // bishop and knight
+        {"4k3/8/8/8/8/8/8/2B1KB2 w - - 0 1", false},     // two bishops
+        {"4kn2/8/8/8/8/8/8/2B1K3 w - - 0 1", true},      // bishop against knight
+        // With a pawn on the board: 99 plies after the capture or pawn move,
+        // the counter reaches the 100 that the rule counts (the move included).
+        {"4k3/8/8/8/8/8/P7/4K3 w - - 99 80", true},
+        {"4k3/8/8/8/8/8/P7/4K3 w - - 98 80", false},
+    };
+    for (const Case& c : cases) {
+        for (bool flipped : {false, true}) {
+            const std::string fen = flipped ? FlipFen(c.fen) : c.fen;
+            const Score score = Evaluate(fen, 1);
+            EXPECT_EQ(score == 0, c.draw) << fen << " scored " << score;
+        }
+    }
+}
+
+TEST_F(EvaluateTest, MaterialAndKingScoreChangeSignInTheTwin) {
+    // Windows far away from the score leave material and king only, which
+    // mirror exactly while both sides have attack force (shelter tables).
+    const char* fens[] = {
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
+        "2r3k1/p4p2/3Rp2p/1p2P1pK/8/1P4P1/P3Q2P/1q6 b - - 0 1",
+    };
+    for (const char* fen : fens) {
+        const Score score = Evaluate(fen, 1, 30000, 30500);
+        const Score twin = Evaluate(FlipFen(fen), 1, 30000, 30500);
+        EXPECT_EQ(twin, -score) << fen;
+    }
+}
+
+TEST_F(EvaluateTest, KingWithoutAnAttackerHeadsForTheCentre) {
+    // Black has no attack force: White's king reads the activity table.
+    const Score centre = Evaluate("4k3/8/8/8/4K3/8/8/7R w - - 0 1", 1, 30000, 30500);
+    const Score corner = Evaluate("4k3/8/8/8/8/8/8/K6R w - - 0 1", 1, 30000, 30500);
+    EXPECT_EQ(centre - corner, KingActivityTable<Side::White>[Sq("e4")] - KingActivityTable<Side::White>[Sq("a1")]);
+    EXPECT_EQ(centre, MaterialScore(85, 35) + 20);
+}
+
+TEST(SelectEvaluators, NormalPairWithoutABareKingAgainstRookOrQueen) {
+    RecordingUI ui;
+    ComputerChessPlayer player(ui);
+    const char* fens[] = {
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+        "4k3/8/8/8/8/8/8/2B1K3 w - - 0 1",  // a bare king against a bishop only
+        "4k3/p7/8/8/8/8/8/R3K3 w - - 0 1",  // the weaker side still has a pawn
+    };
+    for (const char* fen : fens) {
+        player.whiteEval = player.blackEval = nullptr;
+        player.SelectEvaluators(*BoardFromFen(fen));
+        EXPECT_EQ(player.whiteEval, &ComputerChessPlayer::WhiteToMoveEval) << fen;
+        EXPECT_EQ(player.blackEval, &ComputerChessPlayer::BlackToMoveEval) << fen;
+    }
+}
+
+}  // namespace
