@@ -103,6 +103,7 @@ template <Side S> Score PawnTerm(const ChessBoard& board, SquareIndex s) {
     if ((cell[s + E::AheadWest] & E::EnemyNonPawn) && (cell[s + E::AheadEast] & E::EnemyNonPawn))
         v += PawnFork;
 
+    // Rooks and queens behind a passed pawn earn nothing here.
     if (passed) {
         int bonus = PassedBonus[rank];
         if (!protectedPawn) bonus /= 2;

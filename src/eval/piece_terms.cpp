@@ -132,7 +132,8 @@ template <Side S> Score RookTerm(const ChessBoard& board, SquareIndex s, SquareI
     } else if (rank == 7) {
         v += RookEighth;
     } else {
-        // The file walk stops on the first piece or on the seventh rank.
+        // The file walk stops on the first piece or on the seventh rank. No
+        // stopping square earns more than this, so the colours stay mirrors.
         SquareIndex y = s + E::Ahead;
         while (cell[y] == Empty && E::RelativeRank(y) < 6) y += E::Ahead;
         const int yRank = E::RelativeRank(y);
