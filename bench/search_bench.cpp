@@ -1,0 +1,54 @@
+// Speed of the search: visited nodes per second over the bench positions at
+// a fixed depth, each searched by a fresh player on a cleared table.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "core/fen.h"
+#include "search/bench_positions.h"
+#include "search/computer_player.h"
+
+namespace {
+
+class BenchUI : public ChessUI {
+public:
+    ChessPlayer* CreatePlayer(SideCode) override { return nullptr; }
+    void AnnounceResult(GameResult) override {}
+    void AnnounceSurrender(SideCode, int) override {}
+    bool InputMove(ChessBoard&, int&, int&) override { return false; }
+    int ChoosePromotion(int, SideCode) override { return 0; }
+    void ChoiceNotice(ChessBoard&, Move) override {}
+    void ShowMove(ChessBoard&, Move, std::int32_t) override {}
+};
+
+void BM_SearchBenchPositions(benchmark::State& state) {
+    const int depth = int(state.range(0));
+    BenchUI ui;
+    long long nodes = 0;
+    for (auto _ : state) {
+        for (const char* fen : bench::Positions) {
+            state.PauseTiming();
+            ChessBoard board;
+            std::string error;
+            if (!SetBoardFromFen(board, fen, error)) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
+            auto player = std::make_unique<ComputerChessPlayer>(ui);
+            player->useOpeningBook = false;
+            player->useLearnTree = false;
+            player->allowResign = false;
+            player->SetSearchDepth(depth);
+            state.ResumeTiming();
+            Move move;
+            std::int32_t timeSpent = 0;
+            player->ChooseMove(board, move, timeSpent);
+            nodes += player->visitedNodes;
+        }
+    }
+    state.counters["nodes/s"] = benchmark::Counter(double(nodes), benchmark::Counter::kIsRate);
+    state.counters["nodes"] = benchmark::Counter(double(nodes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SearchBenchPositions)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
+
+}  // namespace
