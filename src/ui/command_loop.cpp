@@ -225,7 +225,7 @@ ChessPlayer* ChessUI_stdio::CreateComputerPlayer() {
     if (line[0] == 'p') {
         int depth = 3;
         ReadInt(line + 1, depth);
-        player->SetSearchDepth(depth);
+        player->SetSearchDepth(ClampInt(depth, MinSearchDepth, MaxSearchDepth));
         player->SetSearchBias(1);
         return player;
     }

@@ -80,6 +80,10 @@ bool MakeMoveFromSquares(Move& move, ChessBoard& board, int source, int dest, Ch
     return true;
 }
 
+int GenLegalMoves(ChessBoard& board, MoveList& list) {
+    return board.WhiteToMove() ? board.GenWhiteMoves(list) : board.GenBlackMoves(list);
+}
+
 void DecodeMoveSquares(Move move, const ChessBoard& board, int& source, int& dest) {
     if (board.WhiteToMove())
         DecodeFor<Side::White>(move, source, dest);
@@ -97,10 +101,7 @@ bool HumanChessPlayer::ChooseMove(ChessBoard& board, Move& move, std::int32_t& t
         }
         // A command may have changed the board, so the legal moves are taken afresh.
         MoveList legal;
-        if (board.WhiteToMove())
-            board.GenWhiteMoves(legal);
-        else
-            board.GenBlackMoves(legal);
+        GenLegalMoves(board, legal);
         if (dest == 0 || (dest >= 0xF0 && dest <= 0xFF)) {
             move = Move{std::uint8_t(source), std::uint8_t(dest), 0};
             timeSpent = ReadClock() - start;

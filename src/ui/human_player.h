@@ -17,6 +17,9 @@ public:
 // not a playing square.
 bool MakeMoveFromSquares(Move& move, ChessBoard& board, int source, int dest, ChessUI& ui);
 
+// The legal moves of the side to move, in the generator's order; returns their number.
+int GenLegalMoves(ChessBoard& board, MoveList& list);
+
 // The squares a move of the side to move goes from and to; 0 and 0 for a
 // code that is no move.
 void DecodeMoveSquares(Move move, const ChessBoard& board, int& source, int& dest);

@@ -119,10 +119,7 @@ void MatchCapture(ChessBoard& board, std::string_view attacker, std::string_view
 
 bool FindEnPassant(ChessBoard& board, int& source, int& dest) {
     MoveList legal;
-    if (board.WhiteToMove())
-        board.GenWhiteMoves(legal);
-    else
-        board.GenBlackMoves(legal);
+    GenLegalMoves(board, legal);
     for (int i = 0; i < legal.num; ++i) {
         const int code = legal.m[i].dest;
         if (code == SpecialEnPassantEast || code == SpecialEnPassantWest) {

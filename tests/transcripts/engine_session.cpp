@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "core/notation.h"
+#include "ui/human_player.h"
 #include "ui/ui_stdio.h"
 
 EngineSession::EngineSession(const std::filesystem::path& dir, const std::string& extraPath)
@@ -57,6 +58,10 @@ void EngineSession::Send(const std::string& text) {
 void EngineSession::CloseInput() {
     if (toEngine >= 0) ::close(toEngine);
     toEngine = -1;
+}
+
+void EngineSession::Signal(int signalNumber) {
+    if (child > 0) ::kill(child, signalNumber);
 }
 
 bool EngineSession::ReadSome(int timeoutMs) {
@@ -114,10 +119,7 @@ int RunScript(const std::filesystem::path& dir, const std::string& script, std::
 
 bool FindMoveByText(ChessBoard& board, const std::string& text, Move& move) {
     MoveList legal;
-    if (board.WhiteToMove())
-        board.GenWhiteMoves(legal);
-    else
-        board.GenBlackMoves(legal);
+    GenLegalMoves(board, legal);
     for (int i = 0; i < legal.num; ++i) {
         char own[24], gui[24];
         FormatChessMove(board, legal.m[i], own);

@@ -17,6 +17,7 @@ public:
 
     void Send(const std::string& text);
     void CloseInput();
+    void Signal(int signalNumber);
     // Reads output until it holds `text` after position `from`; false on
     // timeout or end of output. Returns the position after the match in `end`.
     bool WaitFor(const std::string& text, std::size_t from = 0, std::size_t* end = nullptr,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -114,6 +115,18 @@ TEST_F(TranscriptTest, CommandsThatKeepReading) {
     EXPECT_EQ(RunScript(dir, script, output), 0);
     EXPECT_EQ(output, StartUp + "\n\nfeature done=0\n" + Feature + "\n\n\n\n");
     EXPECT_EQ(Read("chess.gam"), "");
+}
+
+TEST_F(TranscriptTest, InterruptsChangeNothing) {
+    EngineSession engine(dir);
+    ASSERT_TRUE(engine.WaitFor(StartUp + "\n\n"));
+    for (int i = 0; i < 3; ++i) engine.Signal(SIGINT);  // the handler must have put itself back
+    engine.Send("xboard\n");
+    ASSERT_TRUE(engine.WaitFor("feature done=0\n"));
+    engine.Signal(SIGINT);
+    engine.Send("quit\n");
+    EXPECT_EQ(engine.Finish(), 0);
+    EXPECT_EQ(engine.Output(), StartUp + "\n\nfeature done=0\n");
 }
 
 TEST_F(TranscriptTest, UnsupportedVariantEndsTheProcess) {
@@ -236,10 +249,10 @@ TEST_F(TranscriptTest, EngineMovesAreSpokenWithAPlayerFromThePath) {
                              "knight", "bishop", "rook", "queen", "king", "check", "ep", "mate", "movesto",
                              "oo", "ooo", "prom", "stale", "takes"})
         Write((std::string(word) + ".wav").c_str(), "RIFF");
-    // A stand-in player that notes the file it was given.
+    // A stand-in player that notes its arguments: one, the file name.
     const auto bin = base / "bin";
     std::filesystem::create_directory(bin);
-    std::ofstream(bin / "paplay") << "#!/bin/sh\nprintf '%s\\n' \"$*\" >> spoken.txt\n";
+    std::ofstream(bin / "paplay") << "#!/bin/sh\necho \"$# $1\" >> spoken.txt\n";
     std::filesystem::permissions(bin / "paplay", std::filesystem::perms::owner_all);
 
     EngineSession engine(dir, bin.string());
@@ -256,7 +269,7 @@ TEST_F(TranscriptTest, EngineMovesAreSpokenWithAPlayerFromThePath) {
     playSoundFile = [](const char* file) { spokenWords->push_back(file); };
     for (const std::string& move : moves) SpeakMove(move.c_str());
     std::string lines;
-    for (const std::string& file : expected) lines += file + "\n";
+    for (const std::string& file : expected) lines += "1 " + file + "\n";
     EXPECT_EQ(Read("spoken.txt"), lines) << "the human's h7-h6 is not spoken";
 }
 
