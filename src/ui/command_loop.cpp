@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "search/computer_player.h"
@@ -41,6 +42,21 @@ int ClampInt(int value, int low, int high) { return value < low ? low : value > 
 // Depths the search can hold: at least one ply, at most what a timed search allows.
 constexpr int MinSearchDepth = 1, MaxSearchDepth = 99;
 
+// The rows of the clock table, from the most time left to the least.
+struct ClockRow {
+    int leastMilliseconds;
+    int thinkSeconds;
+    int searchDepth;
+};
+constexpr ClockRow ClockTable[] = {
+    {80000, 4, 5}, {60000, 5, 7}, {40000, 6, 6}, {30001, 5, 6}, {20001, 5, 5}, {INT_MIN, 5, 4},
+};
+const ClockRow& ClockRowFor(int milliseconds) {
+    for (const ClockRow& row : ClockTable)
+        if (milliseconds >= row.leastMilliseconds) return row;
+    return ClockTable[std::size(ClockTable) - 1];
+}
+
 }  // namespace
 
 std::string_view FirstWord(std::string_view line, std::size_t& end) {
@@ -69,23 +85,6 @@ int ScaleSaturated(int value, int factor) {
     const long long product = static_cast<long long>(value) * factor;
     return int(product > INT_MAX ? INT_MAX : product < INT_MIN ? INT_MIN : product);
 }
-
-// The rows of the clock table, from the most time left to the least.
-namespace {
-struct ClockRow {
-    int leastMilliseconds;
-    int thinkSeconds;
-    int searchDepth;
-};
-constexpr ClockRow ClockTable[] = {
-    {80000, 4, 5}, {60000, 5, 7}, {40000, 6, 6}, {30001, 5, 6}, {20001, 5, 5}, {INT_MIN, 5, 4},
-};
-const ClockRow& ClockRowFor(int milliseconds) {
-    for (const ClockRow& row : ClockTable)
-        if (milliseconds >= row.leastMilliseconds) return row;
-    return ClockTable[std::size(ClockTable) - 1];
-}
-}  // namespace
 
 int ThinkSecondsForClock(int milliseconds) { return ClockRowFor(milliseconds).thinkSeconds; }
 int SearchDepthForClock(int milliseconds) { return ClockRowFor(milliseconds).searchDepth; }

@@ -21,6 +21,7 @@
 #include "ui/command_loop.h"
 #include "ui/contracts.h"
 #include "ui/game_record.h"
+#include "ui/sound_player.h"
 #include "ui/speech.h"
 #include "ui/ui_stdio.h"
 
@@ -46,6 +47,7 @@ protected:
     }
     ~FrontEndTest() override {
         recordGameResult = RecordGameInLearnTree;
+        playSoundFile = PlaySoundFile;
         std::filesystem::current_path(previous);
         std::filesystem::remove_all(dir);
     }
