@@ -135,10 +135,12 @@ TEST_F(TranscriptTest, UnsupportedVariantEndsTheProcess) {
     EXPECT_EQ(output, StartUp + "\n\nError: unsupported variant.Tolvane terminating!\n");
 }
 
-TEST_F(TranscriptTest, ResignGivesUpTheGame) {
+TEST_F(TranscriptTest, ResignAndIwinGiveUpTheGame) {
     std::string output;
     EXPECT_EQ(RunScript(dir, "resign\ne2e4\n", output), 0);
     EXPECT_EQ(output, StartUp + "\n\nresign\n");
+    EXPECT_EQ(RunScript(dir, "iwin\ne2e4\n", output), 0);
+    EXPECT_EQ(output, StartUp + "\n\n");
 }
 
 TEST_F(TranscriptTest, HumanMoveAndTheEnginesReply) {

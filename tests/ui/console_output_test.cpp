@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "ui/chess_game.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -125,6 +128,31 @@ TEST_F(ConsoleOutputTest, ResultsAndMessages) {
     EXPECT_EQ(console.Output(),
               "Game over.\ngame is a draw\nWhite wins.\ncomputer mates\nBlack wins.\ncomputer mates\n"
               "The game is over, and I don't know why!\n* {Game unfinished}\nopening book move\nMate in 3\n");
+}
+
+TEST_F(ConsoleOutputTest, EndOfGameLinesAfterTheLastMove) {
+    struct Case {
+        const char* fen;
+        std::vector<std::string> white, black;
+        const char* ending;
+    };
+    const Case cases[] = {
+        {InitialFen, {"f2f3", "g2g4"}, {"e7e5", "d8h4"}, "move Q-h4 mate\n\nBlack wins.\ncomputer mates\n"},
+        {"7k/8/6K1/8/8/8/8/5Q2 w - - 0 1", {"f1f7"}, {}, "move Q-f7 stale\n\nGame over.\ngame is a draw\n"},
+        {InitialFen, {"g1f3", "f3g1", "g1f3", "f3g1"}, {"g8f6", "f6g8", "g8f6", "f6g8"},
+         "move Nf6-g8\n\nGame over.\ngame is a draw\n"},
+    };
+    for (const Case& c : cases) {
+        Console out;
+        ChessUI_stdio console(out.in, out.out);
+        ChessBoard game;
+        FromFen(game, c.fen);
+        winboard.engineIsWhite = winboard.engineIsBlack = true;  // every move gets its move line
+        ChessGame(game, console, new ScriptedPlayer(console, c.white), new ScriptedPlayer(console, c.black)).RunGame();
+        const std::string text = out.Output();
+        ASSERT_GE(text.size(), std::strlen(c.ending));
+        EXPECT_EQ(text.substr(text.size() - std::strlen(c.ending)), c.ending) << text;
+    }
 }
 
 }  // namespace
