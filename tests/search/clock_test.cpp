@@ -1,4 +1,6 @@
 // The clock and its node-entry test, driven by a fake calendar.
+#include <algorithm>
+
 #include "search/clock.h"
 #include "search_fixture.h"
 
@@ -152,6 +154,42 @@ TEST_F(ClockTest, TimedMoveStopsItselfAndReportsWholeSeconds) {
     EXPECT_EQ(timeSpent % 100, 0);
     EXPECT_GE(timeSpent, 500);
     EXPECT_LT(player->lastCompletedDepth, 99);
+}
+
+// When the limit passes while the iteration in progress runs worse than the
+// last one, the iteration finishes without the clock; the next move is timed
+// with the same limit again.
+class SlippingUI : public RecordingUI {
+public:
+    void RootMoveNotice(ChessBoard& board, Move move, int level) override {
+        RecordingUI::RootMoveNotice(board, move, level);
+        if (level != 3 || done) return;
+        done = true;
+        player->prevIterationScore = 1000;  // the last iteration looked much better
+        player->checkInterval = 1;
+        fakeSeconds += 10;  // and the time is up
+    }
+    ComputerChessPlayer* player = nullptr;
+    bool done = false;
+};
+
+TEST_F(ClockTest, ExtendedIterationFinishesAndTheLimitIsRestored) {
+    SlippingUI slipping;
+    auto player = FixedDepthPlayer(slipping, 4);
+    slipping.player = player.get();
+    player->SetTimeLimit(500);
+    ChessBoard board;
+    Move move;
+    std::int32_t timeSpent = 0;
+    ASSERT_TRUE(player->ChooseMove(board, move, timeSpent));
+    EXPECT_EQ(player->lastCompletedDepth, 3);  // finished, and the last
+    EXPECT_EQ(slipping.rootNoticeLevels.back(), 3);
+    EXPECT_EQ(std::count(slipping.rootNoticeLevels.begin(), slipping.rootNoticeLevels.end(), 3), 20);
+    EXPECT_TRUE(player->timedSearch);
+    EXPECT_EQ(player->timeLimit, 500);
+    EXPECT_EQ(player->maxSearchDepth, 99);
+    EXPECT_EQ(player->savedTimeLimit, 0);
+    EXPECT_EQ(timeSpent, 1000);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The move choice as a whole: iterations and their notices, the shortcuts,
 // resignation, the prediction for the next move and repeatability.
+#include <algorithm>
+
 #include "search_fixture.h"
 
 namespace {
@@ -115,6 +117,62 @@ TEST(Driver, HopelessPositionResignsWithThreeLines) {
         stubborn->allowResign = false;
         EXPECT_TRUE(Choose(*stubborn, *board).played);
         EXPECT_TRUE(stubbornUi.messages.empty());
+    }
+}
+
+// Stops the search (as the clock would) when the given root move of the
+// given level is about to be searched.
+class StoppingUI : public RecordingUI {
+public:
+    void RootMoveNotice(ChessBoard& board, Move move, int level) override {
+        RecordingUI::RootMoveNotice(board, move, level);
+        if (level == stopLevel && ++seen == stopAtMove) player->searchAborted = true;
+    }
+    ComputerChessPlayer* player = nullptr;
+    int stopLevel = 0, stopAtMove = 0, seen = 0;
+};
+
+TEST(Driver, StoppedIterationKeepsWhatTheLastOneFound) {
+    for (const char* fen : {InitialFen, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1"}) {
+        for (int stopAt : {1, 4}) {
+            SCOPED_TRACE(std::string(fen) + " stopped at root move " + std::to_string(stopAt));
+            auto board = FenBoard(fen);
+            const int worst = board->whiteToMove ? -Infinity : Infinity;
+
+            // The same search to depth 2 shows what the stopped iteration starts from.
+            RecordingUI plainUi;
+            auto reference = FixedDepthPlayer(plainUi, 2);
+            const SearchRun expected = Choose(*reference, *board);
+
+            StoppingUI ui;
+            auto player = FixedDepthPlayer(ui, 3);
+            ui.player = player.get();
+            ui.stopLevel = 3;
+            ui.stopAtMove = stopAt;
+            const SearchRun run = Choose(*player, *board);
+
+            EXPECT_EQ(player->lastCompletedDepth, 2);
+            int unfinished = 0;
+            for (int i = 0; i < player->rootMoves.num; ++i) unfinished += player->rootMoves.m[i].score == worst;
+            if (stopAt == 1) {
+                // Nothing of the stopped iteration counts: depth 2's result
+                // and scores stand, and no move is marked unfinished.
+                EXPECT_EQ(run.move.score, expected.move.score);
+                for (int level : ui.bestNoticeLevels) EXPECT_EQ(level, 2);
+                EXPECT_EQ(unfinished, 0);
+                for (int i = 0; i < player->rootMoves.num; ++i)
+                    EXPECT_EQ(player->rootMoves.m[i].score, reference->rootMoves.m[i].score);
+            } else {
+                // The three moves searched to depth 3 decide; the fourth and
+                // every later one sort last.
+                EXPECT_EQ(unfinished, player->rootMoves.num - 3);
+                const std::vector<Move>& tried = ui.rootNoticeMoves;
+                const auto firstAtThree = tried.end() - 4;
+                EXPECT_TRUE(std::any_of(firstAtThree, firstAtThree + 3, [&](Move m) { return SameMove(m, run.move); }));
+                EXPECT_EQ(run.move.score, player->rootMoves.m[0].score);
+                EXPECT_EQ(ui.bestNoticeLevels.back(), 3);
+            }
+        }
     }
 }
 
