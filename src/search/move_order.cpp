@@ -38,13 +38,13 @@ template <Side S>
 Score OrderingScore(const ComputerChessPlayer& player, const ChessBoard& board, Move move,
                     std::uint8_t prevDest) {
     using T = SideTraits<S>;
-    using Side_ = SearchSide<S>;
+    using Mover = SearchSide<S>;
     const int ply = player.currentPly;
 
     if (player.followExpected && ply <= player.expectedLine.depth && ply < PathPlyLimit &&
         SameMove(move, player.expectedLine.m[ply]))
-        return Score(Side_::Sign * ExpectedMoveScore);
-    if (SameMove(move, player.hashMove)) return Score(Side_::Sign * TableMoveScore);
+        return Score(Mover::Sign * ExpectedMoveScore);
+    if (SameMove(move, player.hashMove)) return Score(Mover::Sign * TableMoveScore);
 
     // The mover's gain on top of the material balance after the move.
     int gain = 0;
@@ -52,7 +52,7 @@ Score OrderingScore(const ComputerChessPlayer& player, const ChessBoard& board, 
         const BestPath& parentLine = player.plyPath[ply - 1];
         if (parentLine.depth >= ply && SameMove(move, parentLine.m[ply])) gain += BestLineReplyBonus;
     }
-    if (board.flags & Side_::EnemyCheck) gain += CheckBonus;
+    if (board.flags & Mover::EnemyCheck) gain += CheckBonus;
     if (move.dest == prevDest) gain += RecaptureBonus;
     if (!move.IsSpecial()) {
         const int s = move.From(), d = move.dest;
@@ -66,13 +66,12 @@ Score OrderingScore(const ComputerChessPlayer& player, const ChessBoard& board, 
                 gain -= PawnAttackedPenalty;
         }
         const int homeRank = S == Side::White ? RankOf(s) : 7 - RankOf(s);
-        if (homeRank <= 2 && Side_::Sign * (d - s) >= 10) gain += DevelopingBonus;
+        if (homeRank <= 2 && Mover::Sign * (d - s) >= 10) gain += DevelopingBonus;
     }
-    const std::int16_t* history = S == Side::White ? player.whiteHistory.get() : player.blackHistory.get();
-    gain += history[HistoryIndex<S>(move)] >> 4;
+    gain += Mover::History(player)[HistoryIndex<S>(move)] >> 4;
 
     const Score material = MaterialScore(board.wmaterial, board.bmaterial);
-    return WrapScore(material + Side_::Sign * gain);
+    return WrapScore(material + Mover::Sign * gain);
 }
 
 template <Side S>

@@ -23,11 +23,10 @@ template <Side S> struct SearchSide {
     static constexpr bool Better(int a, int b) { return Sign * a > Sign * b; }
     // S is checkmated at ply.
     static constexpr Score Mated(int ply) { return WrapScore(-Sign * (WhiteWinScore - 10 * ply)); }
-    // A score that at least reaches a mate against S (either direction
-    // is counted by the drivers; this is S's losing side only).
+    // S is being mated.
     static constexpr bool LosingMate(int score) { return Sign * score <= -MateThreshold; }
 
-    static std::int16_t* History(ComputerChessPlayer& player) {
+    static std::int16_t* History(const ComputerChessPlayer& player) {
         return IsWhite ? player.whiteHistory.get() : player.blackHistory.get();
     }
     static ComputerChessPlayer::Evaluator Evaluator(const ComputerChessPlayer& player) {
