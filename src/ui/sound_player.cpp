@@ -24,8 +24,10 @@ bool FindOnPath(const char* program, std::string& path) {
     for (const char* start = searchPath;; ) {
         const char* end = std::strchr(start, ':');
         const std::size_t length = end ? std::size_t(end - start) : std::strlen(start);
-        std::string candidate(start, length);
-        if (candidate.empty()) candidate = ".";
+        // An empty entry names the current directory.
+        std::string candidate;
+        if (length == 0) candidate.push_back('.');
+        else candidate.assign(start, length);
         candidate += '/';
         candidate += program;
         if (::access(candidate.c_str(), X_OK) == 0) {

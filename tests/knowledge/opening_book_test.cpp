@@ -57,18 +57,16 @@ struct BookWalk {
         longest = std::max(longest, int(path.size()));
         std::size_t from = 0;
         while (from < previousLine.size() && from < path.size() && previousLine[from] == path[from]) ++from;
-        std::vector<std::string> words;
-        if (from > 0) words.push_back("(from ply " + std::to_string(from) + ")");
+        std::string line;
+        if (from > 0) line.append("(from ply ").append(std::to_string(from)).append(") ");
         for (std::size_t ply = from; ply < path.size(); ++ply) {
             const std::string number = std::to_string(ply / 2 + 1);
-            if (ply % 2 == 0) words.push_back(number + ".");
-            else if (ply == from) words.push_back(number + "...");
-            words.push_back(CodeText(path[ply]));
+            if (ply % 2 == 0) line.append(number).append(". ");
+            else if (ply == from) line.append(number).append("... ");
+            line.append(CodeText(path[ply])).push_back(' ');
         }
-        for (std::size_t i = 0; i < words.size(); ++i) {
-            text += words[i];
-            text += i + 1 < words.size() ? ' ' : '\n';
-        }
+        if (!line.empty()) line.back() = '\n';
+        text.append(line);
         previousLine = path;
     }
 };
