@@ -7,8 +7,8 @@
 
 namespace {
 
-// Keeps the sum of 128 weights inside a 32-bit draw whatever a file holds.
-constexpr std::int64_t MaxBranchWeight = std::int64_t(1) << 24;
+// Keeps the sum of a full list's weights inside a 32-bit draw whatever a file holds.
+constexpr std::int64_t MaxBranchWeight = INT32_MAX / LearnMaxAlternatives;
 
 void PutU32(unsigned char* at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>(value >> (8 * i));

@@ -143,7 +143,7 @@ TEST(LearnTreeWeightTest, WeightsCountWholeSecondsAndResultsForTheMover) {
     const Case cases[] = {
         {500, 2, true, 15}, {500, 2, false, 0}, {250, -1, false, 7}, {199, 0, true, 1},
         {99, 0, true, 0},   {-500, 3, true, 10}, {0, -1, true, 0},
-        {INT32_MAX, INT32_MAX, true, 1 << 24},  // a file's extremes stay within one draw
+        {INT32_MAX, INT32_MAX, true, INT32_MAX / 128},  // a full list of them stays within one draw
         {INT32_MIN, INT32_MAX, false, 0},
     };
     for (const Case& c : cases) {
@@ -218,6 +218,25 @@ TEST_F(LearnTreeTest, ConsidersOnlyTheFirst128Alternatives) {
         ASSERT_EQ(tree.RecordSearchedMove(board, fake, 0, 1), 2);  // now e7-e5 is the 129th
     }
     EXPECT_FALSE(Pick("e2e4", 0, picked));
+}
+
+TEST_F(LearnTreeTest, FullListOfHeaviestMovesIsDrawnFromSilently) {
+    // e2-e4, then 128 replies of the largest weight a file can give: e7-e5
+    // first, the others moves of no position.
+    ChessBoard initial;
+    ChessBoard afterE4;
+    Play(afterE4, "e2e4");
+    Bytes bytes;
+    Append(bytes, {Legal(initial, "e2e4"), 0, 0, 1, -1});
+    for (int i = 1; i <= 128; ++i) {
+        const Move move = i == 1 ? Legal(afterE4, "e7e5") : Move{std::uint8_t(i), std::uint8_t(i), 0};
+        Append(bytes, {move, INT32_MAX, 0, -1, i < 128 ? i + 1 : -1});
+    }
+    WriteFile(file, bytes);
+    ::testing::internal::CaptureStdout();
+    Move picked;
+    EXPECT_TRUE(Pick("e2e4", 500, picked));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 }
 
 TEST_F(LearnTreeTest, GameResultsChangeNetResultAlongThePathOnly) {
