@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 // ---------------------------------------------------------------------------
 // Squares. The 8 x 8 board sits inside a two-cell border, so every knight jump
@@ -104,17 +105,21 @@ constexpr bool SameMove(Move a, Move b) {
 // 8 + 2 = 323 pseudo-legal moves; the list holds them all.
 constexpr int MaxMoves = 324;
 
+// Only m[0] .. m[num - 1] are ever read. The slots sit in an anonymous union
+// so that making a list, which every search node does, sets num alone
+// instead of zeroing all of them; Add writes whole moves.
 struct MoveList {
-    std::uint16_t num = 0;
-    Move m[MaxMoves];
+    std::uint16_t num;
+    union {
+        Move m[MaxMoves];
+    };
 
-    void Add(int source, int dest) {
-        m[num].source = std::uint8_t(source);
-        m[num].dest = std::uint8_t(dest);
-        ++num;
-    }
+    MoveList() : num(0) {}
+
+    void Add(int source, int dest) { m[num++] = Move{std::uint8_t(source), std::uint8_t(dest), 0}; }
     void Add(Move move) { m[num++] = move; }
 };
+static_assert(std::is_trivially_copyable_v<MoveList>);
 
 bool MoveListContains(const MoveList& list, Move move);
 
