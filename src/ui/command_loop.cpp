@@ -37,6 +37,12 @@ bool IsCoordinateMove(std::string_view word) {
            word[2] >= 'a' && word[2] <= 'h' && word[3] >= '1' && word[3] <= '8';
 }
 
+// Each game started by "white" runs inside the command reading of the game
+// before it, on the stack. Past this many a further "white" is ignored like an
+// unknown word, long before the stack could run out.
+constexpr int MaxNestedGames = 256;
+int nestedGames = 0;
+
 int ClampInt(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
 
 // Depths the search can hold: at least one ply, at most what a timed search allows.
@@ -133,7 +139,7 @@ bool ChessUI_stdio::InputMove(ChessBoard& board, int& source, int& dest) {
         } else if (command == "result") {
             SkipRestOfLine(input, line);
         } else if (command == "white") {
-            PlayGameAsWhite();
+            if (nestedGames < MaxNestedGames) PlayGameAsWhite();
         } else if (command == "black") {
             s.engineIsWhite = false;
             s.engineIsBlack = true;
@@ -195,7 +201,9 @@ void ChessUI_stdio::PlayGameAsWhite() {
         if (winboard.pendingDepthLimit) computer->SetSearchDepth(winboard.pendingSearchDepth);
     }
     ui.postThinking = true;
+    ++nestedGames;
     game.RunGame();
+    --nestedGames;
 }
 
 int ChessUI_stdio::ChoosePromotion(int, SideCode) {

@@ -202,6 +202,17 @@ TEST_F(TranscriptTest, WhitePlaysANestedGameAndTheOuterLoopReadsOn) {
     PlayEngineMove(outer, moves[3]);
 }
 
+// Every "white" game runs inside the one before it; thousands of them must not
+// exhaust the stack. Past 256 nested games a further "white" is ignored.
+TEST_F(TranscriptTest, WhiteNestedBeyondTheLimitIsIgnored) {
+    std::string script = "sd 1\n";
+    for (int i = 0; i < 5000; ++i) script += "white\n";
+    for (int i = 0; i <= 256; ++i) script += "quit\n";
+    std::string output;
+    EXPECT_EQ(RunScript(dir, script, output), 0);
+    EXPECT_EQ(MoveLines(output).size(), 256u) << "one opening move per game started";
+}
+
 // Each search prints a thinking line for every level above the last one
 // printed, so a fixed depth of 4 shows levels 2, 3 and 4 for the first
 // search and 3 and 4 for every later one.
