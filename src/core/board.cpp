@@ -23,34 +23,55 @@ ChessBoard::ChessBoard() {
     Init();
 }
 
-ChessBoard::ChessBoard(const ChessBoard& other)
-    : flags(other.flags),
-      wmaterial(other.wmaterial),
-      bmaterial(other.bmaterial),
-      wkOffset(other.wkOffset),
-      bkOffset(other.bkOffset),
-      whiteToMove(other.whiteToMove),
-      prevMove(other.prevMove),
-      currentPlyNumber(other.currentPlyNumber),
-      lastCapOrPawn(other.lastCapOrPawn),
-      hashCode(other.hashCode) {
+ChessBoard::ChessBoard(const ChessBoard& other) {
     AllocateArrays(*this, "Out of memory in ChessBoard copy constructor");
-    std::copy(other.board, other.board + BoardCells, board);
-    std::copy(other.inventory, other.inventory + PieceIndexCount, inventory);
+    CopyPositionFrom(other);
     std::copy(other.gameHistory, other.gameHistory + MaxGameHistory, gameHistory);
-    std::copy(other.repetitionTable, other.repetitionTable + RepetitionTableSize, repetitionTable);
+    if (other.historyStart != nullptr) {
+        historyStart = new (std::nothrow) ChessBoard(*other.historyStart);
+        if (historyStart == nullptr) FatalError("Out of memory in ChessBoard copy constructor");
+    }
 }
 
 ChessBoard::~ChessBoard() {
+    delete historyStart;
     delete[] gameHistory;
     delete[] repetitionTable;
+    historyStart = nullptr;
     gameHistory = nullptr;
     repetitionTable = nullptr;
+}
+
+void ChessBoard::CopyPositionFrom(const ChessBoard& other) {
+    std::copy(other.board, other.board + BoardCells, board);
+    flags = other.flags;
+    wmaterial = other.wmaterial;
+    bmaterial = other.bmaterial;
+    wkOffset = other.wkOffset;
+    bkOffset = other.bkOffset;
+    whiteToMove = other.whiteToMove;
+    std::copy(other.inventory, other.inventory + PieceIndexCount, inventory);
+    prevMove = other.prevMove;
+    currentPlyNumber = other.currentPlyNumber;
+    lastCapOrPawn = other.lastCapOrPawn;
+    hashCode = other.hashCode;
+    std::copy(other.repetitionTable, other.repetitionTable + RepetitionTableSize, repetitionTable);
+}
+
+void ChessBoard::RememberHistoryStart() {
+    if (historyStart == nullptr) {
+        historyStart = new (std::nothrow) ChessBoard;
+        if (historyStart == nullptr) FatalError("Out of memory in ChessBoard::RememberHistoryStart()");
+    }
+    historyStart->CopyPositionFrom(*this);
 }
 
 void ChessBoard::Init() {
     static constexpr PieceCode BackRank[8] = {WRook, WKnight, WBishop, WQueen,
                                               WKing, WBishop, WKnight, WRook};
+    delete historyStart;
+    historyStart = nullptr;
+
     std::fill(board, board + BoardCells, OffBoard);
     for (int file = 0; file < 8; ++file) {
         board[MakeSquare(file, 0)] = BackRank[file];

@@ -97,6 +97,10 @@ public:
     bool IsDefiniteDraw(int* repetitionCount = nullptr);
     int NumberOfRepetitions();
 
+    // Makes the present position the one the game history starts from, for a
+    // board set up other than by Init (a FEN record); Init forgets it again.
+    void RememberHistoryStart();
+
     // ---- data, read directly by the search and the evaluation ----
     PieceCode board[BoardCells];
     std::uint16_t flags = 0;
@@ -112,4 +116,12 @@ public:
     std::int16_t lastCapOrPawn = -1;
     std::uint32_t hashCode = 0;
     std::uint8_t* repetitionTable = nullptr;  // RepetitionTableSize counters
+
+private:
+    // Everything but the history and the remembered start.
+    void CopyPositionFrom(const ChessBoard& other);
+
+    // Owned; null while the history starts from the initial position, as it
+    // always does in the engine's games.
+    ChessBoard* historyStart = nullptr;
 };

@@ -34,9 +34,13 @@ bool ChessBoard::IsDefiniteDraw(int* repetitionCount) {
 }
 
 int ChessBoard::NumberOfRepetitions() {
-    // One scratch board replays the game for every call.
+    // One scratch board replays the game for every call, from wherever the
+    // history starts.
     static ChessBoard replay;
-    replay.Init();
+    if (historyStart != nullptr)
+        replay.CopyPositionFrom(*historyStart);
+    else
+        replay.Init();
     int count = 1;
     const int moves = std::min<int>(currentPlyNumber, MaxGameHistory);
     UnmoveInfo info;

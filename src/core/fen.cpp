@@ -209,6 +209,7 @@ private:
         b.hashCode = ComputeHashCode(b);
         std::fill(b.repetitionTable, b.repetitionTable + RepetitionTableSize, std::uint8_t(0));
         b.repetitionTable[b.hashCode % RepetitionTableSize] = b.whiteToMove ? 1 : 16;
+        b.RememberHistoryStart();  // repetitions are counted by replaying from here
         return true;
     }
 

@@ -11,7 +11,8 @@
 // move counters may be left out and then count as 0 and 1): cells, castling
 // and moved bits, the en-passant double step as prevMove, lastCapOrPawn from
 // the half-move clock, counts, material, king squares, hash, the repetition
-// counter and the check bits. The history starts empty (ply 0).
+// counter and the check bits. The history starts empty (ply 0) and the board
+// remembers this position as the one repetitions are counted from.
 //
 // A record that is malformed or describes an impossible position leaves the
 // board in the initial position, puts a message naming the fault into error

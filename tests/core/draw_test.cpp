@@ -42,6 +42,33 @@ TEST(Draw, BucketCollisionIsConfirmedByReplay) {
     EXPECT_EQ(count, 2);
 }
 
+// A board set up from a FEN counts repetitions from that position, not from
+// the initial one; a copy and a board set up again keep counting right.
+TEST(Draw, RepetitionCountedFromTheFenPosition) {
+    ChessBoard board;
+    LoadFen(board, "r1bqkb1r/pppp1ppp/2n2n2/4p3/4P3/2N2N2/PPPP1PPP/R1BQKB1R w KQkq - 4 4");
+    PlayMoves(board, "f3g1 f6g8");
+    EXPECT_EQ(board.NumberOfRepetitions(), 1);
+    PlayMoves(board, "g1f3 g8f6");
+    int count = -1;
+    EXPECT_FALSE(board.IsDefiniteDraw(&count));
+    EXPECT_EQ(count, 2);
+    PlayMoves(board, "f3g1 f6g8");
+    EXPECT_EQ(board.NumberOfRepetitions(), 2);
+    PlayMoves(board, "g1f3 g8f6");
+    EXPECT_TRUE(board.IsDefiniteDraw(&count));
+    EXPECT_EQ(count, 3);
+    ChessBoard copy(board);
+    EXPECT_EQ(copy.NumberOfRepetitions(), 3);
+
+    LoadFen(board, "4k3/4p3/8/8/8/8/4P3/4K3 b - - 0 1");
+    PlayMoves(board, "e8d8 e1d1 d8e8 d1e1");
+    EXPECT_EQ(board.NumberOfRepetitions(), 2);
+    board.Init();
+    PlayMoves(board, "g1f3 g8f6 f3g1 f6g8");
+    EXPECT_EQ(board.NumberOfRepetitions(), 2);
+}
+
 TEST(Draw, InsufficientMaterial) {
     struct Case {
         const char* fen;
