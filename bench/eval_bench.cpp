@@ -10,6 +10,7 @@
 #include "core/fen.h"
 #include "eval/positional.h"
 #include "search/computer_player.h"
+#include "ui/silent_ui.h"
 
 namespace {
 
@@ -22,17 +23,6 @@ const char* const Positions[] = {
     "5k2/6pp/p1qN4/1p1p4/3P4/2PKP2Q/PP3r2/3R4 b - - 0 1",
     "8/5pk1/6p1/8/8/1r4P1/5PK1/R7 w - - 0 1",
     "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
-};
-
-class NoUI : public ChessUI {
-public:
-    ChessPlayer* CreatePlayer(SideCode) override { return nullptr; }
-    void AnnounceResult(GameResult) override {}
-    void AnnounceSurrender(SideCode, int) override {}
-    bool InputMove(ChessBoard&, int&, int&) override { return false; }
-    int ChoosePromotion(int, SideCode) override { return 0; }
-    void ChoiceNotice(ChessBoard&, Move) override {}
-    void ShowMove(ChessBoard&, Move, std::int32_t) override {}
 };
 
 std::vector<std::unique_ptr<ChessBoard>> Boards(benchmark::State& state, const std::vector<std::string>& fens) {
@@ -62,7 +52,7 @@ void BM_PositionalEval(benchmark::State& state) {
 // the positional terms, the far one always takes the lazy return.
 void RunEvaluator(benchmark::State& state, Score alpha, Score beta) {
     auto boards = Boards(state, BenchFens());
-    NoUI ui;
+    SilentUI ui;
     ComputerChessPlayer player(ui);
     std::size_t i = 0;
     for (auto _ : state) {
@@ -79,7 +69,7 @@ void BM_LazyEvaluation(benchmark::State& state) { RunEvaluator(state, 20000, 200
 
 void BM_EndgameEval(benchmark::State& state) {
     auto boards = Boards(state, {"4k3/8/4K3/8/8/8/8/7R w - - 0 1", "8/8/8/3k4/8/8/2Q5/K7 b - - 0 1"});
-    NoUI ui;
+    SilentUI ui;
     ComputerChessPlayer player(ui);
     std::size_t i = 0;
     for (auto _ : state) {

@@ -7,23 +7,13 @@
 #include "core/fen.h"
 #include "search/bench_positions.h"
 #include "search/computer_player.h"
+#include "ui/silent_ui.h"
 
 namespace {
 
-class BenchUI : public ChessUI {
-public:
-    ChessPlayer* CreatePlayer(SideCode) override { return nullptr; }
-    void AnnounceResult(GameResult) override {}
-    void AnnounceSurrender(SideCode, int) override {}
-    bool InputMove(ChessBoard&, int&, int&) override { return false; }
-    int ChoosePromotion(int, SideCode) override { return 0; }
-    void ChoiceNotice(ChessBoard&, Move) override {}
-    void ShowMove(ChessBoard&, Move, std::int32_t) override {}
-};
-
 void BM_SearchBenchPositions(benchmark::State& state) {
     const int depth = int(state.range(0));
-    BenchUI ui;
+    SilentUI ui;
     long long nodes = 0;
     for (auto _ : state) {
         for (const char* fen : bench::Positions) {

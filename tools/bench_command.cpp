@@ -4,7 +4,6 @@
 // build, and it changes only when the search or the evaluation does.
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "core/fen.h"
@@ -29,9 +28,7 @@ int RunBench(int argc, char** argv) {
         return 2;
     }
     if (argc == 2) {
-        char* end = nullptr;
-        depth = std::strtol(argv[1], &end, 10);
-        if (end == argv[1] || *end != '\0' || depth < 0 || depth > MaxBenchDepth) {
+        if (!ReadWholeNumber(argv[1], 0, MaxBenchDepth, depth)) {
             std::fprintf(stderr, "bench: DEPTH must be a whole number from 0 to %d, not '%s'\n", MaxBenchDepth,
                          argv[1]);
             return 2;
@@ -61,11 +58,7 @@ int RunBench(int argc, char** argv) {
                     CoordinateText(move, board.whiteToMove).c_str(), int(move.score),
                     int(player->lastCompletedDepth), int(player->visitedNodes));
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-
-    std::printf("\nNodes searched: %lld\n", total);
-    std::fflush(stdout);
-    std::fprintf(stderr, "time %.3f s, %.0f nodes/s\n", seconds, seconds > 0 ? double(total) / seconds : 0.0);
+    PrintTotalAndRate(total, start, "nodes");
     return 0;
 }
 

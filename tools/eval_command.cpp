@@ -69,10 +69,7 @@ int RunEval(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--ply") == 0) {
             if (i + 1 == argc) return Usage("a number must follow --ply");
-            const char* text = argv[++i];
-            char* end = nullptr;
-            ply = std::strtol(text, &end, 10);
-            if (end == text || *end != '\0' || ply < 0 || ply > MaxPly)
+            if (!ReadWholeNumber(argv[++i], 0, MaxPly, ply))
                 return Usage(("--ply takes a whole number from 0 to " + std::to_string(MaxPly)).c_str());
         } else if (argv[i][0] == '-' && argv[i][1] == '-') {
             return Usage((std::string("unknown option ") + argv[i]).c_str());

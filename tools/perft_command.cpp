@@ -3,7 +3,6 @@
 // line by line.
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "core/fen.h"
@@ -26,9 +25,8 @@ int RunPerft(int argc, char** argv) {
         std::fprintf(stderr, "usage: tolvane-tool perft DEPTH [FEN]\n");
         return 2;
     }
-    char* end = nullptr;
-    const long depth = std::strtol(argv[1], &end, 10);
-    if (end == argv[1] || *end != '\0' || depth < 1 || depth > MaxPerftDepth) {
+    long depth = 0;
+    if (!ReadWholeNumber(argv[1], 1, MaxPerftDepth, depth)) {
         std::fprintf(stderr, "perft: DEPTH must be a whole number from 1 to %d, not '%s'\n", MaxPerftDepth, argv[1]);
         return 2;
     }
@@ -41,11 +39,7 @@ int RunPerft(int argc, char** argv) {
 
     const auto start = std::chrono::steady_clock::now();
     const std::uint64_t leaves = PerftDivide(board, int(depth), PrintRootMove, nullptr);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-
-    std::printf("\nNodes searched: %llu\n", static_cast<unsigned long long>(leaves));
-    std::fflush(stdout);
-    std::fprintf(stderr, "time %.3f s, %.0f leaves/s\n", seconds, seconds > 0 ? double(leaves) / seconds : 0.0);
+    PrintTotalAndRate(leaves, start, "leaves");
     return 0;
 }
 

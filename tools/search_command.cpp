@@ -35,12 +35,11 @@ int RunSearch(int argc, char** argv) {
             if (depth >= 0 || seconds >= 0) return Usage("give at most one of --depth and --time");
             if (i + 1 == argc) return Usage("a number must follow --depth or --time");
             const char* text = argv[++i];
-            char* end = nullptr;
             if (isDepth) {
-                depth = std::strtol(text, &end, 10);
-                if (end == text || *end != '\0' || depth < 0 || depth > MaxDepth)
+                if (!ReadWholeNumber(text, 0, MaxDepth, depth))
                     return Usage(("--depth takes a whole number from 0 to " + std::to_string(MaxDepth)).c_str());
             } else {
+                char* end = nullptr;
                 seconds = std::strtod(text, &end);
                 if (end == text || *end != '\0' || !(seconds >= 0.1 && seconds <= MaxSeconds))
                     return Usage("--time takes a number of seconds from 0.1 to 86400");

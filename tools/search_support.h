@@ -10,20 +10,12 @@
 #include "core/board.h"
 #include "core/notation.h"
 #include "search/computer_player.h"
-#include "ui/contracts.h"
+#include "ui/silent_ui.h"
 
-class ToolSearchUI : public ChessUI {
+class ToolSearchUI : public SilentUI {
 public:
     explicit ToolSearchUI(bool printThinking) : printThinking(printThinking) {}
     ~ToolSearchUI() override { FlushPending(); }
-
-    ChessPlayer* CreatePlayer(SideCode) override { return nullptr; }
-    void AnnounceResult(GameResult) override {}
-    void AnnounceSurrender(SideCode, int) override {}
-    bool InputMove(ChessBoard&, int&, int&) override { return false; }
-    int ChoosePromotion(int, SideCode) override { return 0; }
-    void ChoiceNotice(ChessBoard&, Move) override {}
-    void ShowMove(ChessBoard&, Move, std::int32_t) override {}
 
     void ShowMessage(const char* text) override {
         FlushPending();

@@ -12,6 +12,10 @@
 // arguments (after a message on standard error).
 #pragma once
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
 struct ToolCommand {
     const char* name;
     const char* usage;  // one line: the command, its arguments, what it does
@@ -24,3 +28,21 @@ struct RegisterToolCommand {
 
 // The registered commands, sorted by name; count receives their number.
 const ToolCommand* RegisteredToolCommands(int& count);
+
+// Reads an argument that must be a whole number from low to high.
+inline bool ReadWholeNumber(const char* text, long low, long high, long& value) {
+    char* end = nullptr;
+    value = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && value >= low && value <= high;
+}
+
+// The closing lines of a counting command (perft, bench): the total on
+// standard output, the time since start and the count per second on standard
+// error, so that the output stays the same from run to run.
+inline void PrintTotalAndRate(unsigned long long total, std::chrono::steady_clock::time_point start,
+                              const char* unit) {
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("\nNodes searched: %llu\n", total);
+    std::fflush(stdout);
+    std::fprintf(stderr, "time %.3f s, %.0f %s/s\n", seconds, seconds > 0 ? double(total) / seconds : 0.0, unit);
+}

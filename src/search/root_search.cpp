@@ -1,5 +1,6 @@
 // The drivers and the root search: the shortcuts before searching, the
 // prediction from the last search, and iterative deepening over the root list.
+#include "core/move_sort.h"
 #include "search/clock.h"
 #include "search/computer_player.h"
 #include "search/experience.h"
@@ -170,27 +171,10 @@ void ComputerChessPlayer::MoveToFront(MoveList& list, Move move) {
     }
 }
 
-namespace {
-
-// Selection sort, best first for S; the earliest of equal scores comes first.
-template <Side S>
-void SortForSide(MoveList& list) {
-    for (int i = 0; i + 1 < list.num; ++i) {
-        int best = i;
-        for (int j = i + 1; j < list.num; ++j)
-            if (SearchSide<S>::Better(list.m[j].score, list.m[best].score)) best = j;
-        if (best != i) {
-            const Move swap = list.m[i];
-            list.m[i] = list.m[best];
-            list.m[best] = swap;
-        }
-    }
-}
-
-}  // namespace
-
-void ComputerChessPlayer::SortDescending(MoveList& list) { SortForSide<Side::White>(list); }
-void ComputerChessPlayer::SortAscending(MoveList& list) { SortForSide<Side::Black>(list); }
+// The generator's ordering sort: best first for the side, and the earliest of
+// equal scores comes first.
+void ComputerChessPlayer::SortDescending(MoveList& list) { SortMovesByScore<Side::White>(list); }
+void ComputerChessPlayer::SortAscending(MoveList& list) { SortMovesByScore<Side::Black>(list); }
 
 template void ComputerChessPlayer::Think<Side::White>(ChessBoard&, Move&);
 template void ComputerChessPlayer::Think<Side::Black>(ChessBoard&, Move&);

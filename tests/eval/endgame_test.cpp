@@ -4,22 +4,12 @@
 #include "eval_fixture.h"
 #include "search/computer_player.h"
 #include "search/random.h"
+#include "ui/silent_ui.h"
 
 namespace {
 
-class QuietUI : public ChessUI {
-public:
-    ChessPlayer* CreatePlayer(SideCode) override { return nullptr; }
-    void AnnounceResult(GameResult) override {}
-    void AnnounceSurrender(SideCode, int) override {}
-    bool InputMove(ChessBoard&, int&, int&) override { return false; }
-    int ChoosePromotion(int, SideCode) override { return 0; }
-    void ChoiceNotice(ChessBoard&, Move) override {}
-    void ShowMove(ChessBoard&, Move, std::int32_t) override {}
-};
-
 struct EndgameFixture : ::testing::Test {
-    QuietUI ui;
+    SilentUI ui;
     ComputerChessPlayer player{ui};
 };
 
@@ -99,7 +89,7 @@ TEST(BareKingEnding, EngineDrivesTheKingToMate) {
     for (const char* fen : starts) {
         SCOPED_TRACE(fen);
         SeedChessRandom(1);
-        QuietUI ui;
+        SilentUI ui;
         ComputerChessPlayer player(ui);
         player.useOpeningBook = false;
         player.useLearnTree = false;

@@ -12,21 +12,15 @@
 #include "search/computer_player.h"
 #include "search/random.h"
 #include "test_games.h"
+#include "ui/silent_ui.h"
 
 namespace {
 
 using namespace knowledge_test;
 
-class MessageUI : public ChessUI {
+class MessageUI : public SilentUI {
 public:
     std::vector<std::string> messages;
-    ChessPlayer* CreatePlayer(SideCode) override { return nullptr; }
-    void AnnounceResult(GameResult) override {}
-    void AnnounceSurrender(SideCode, int) override {}
-    bool InputMove(ChessBoard&, int&, int&) override { return false; }
-    int ChoosePromotion(int, SideCode) override { return 0; }
-    void ChoiceNotice(ChessBoard&, Move) override {}
-    void ShowMove(ChessBoard&, Move, std::int32_t) override {}
     void ShowMessage(const char* text) override { messages.emplace_back(text); }
 };
 

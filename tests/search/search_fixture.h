@@ -14,6 +14,7 @@
 #include "core/board_test_support.h"
 #include "core/notation.h"
 #include "search/computer_player.h"
+#include "ui/silent_ui.h"
 
 using board_test::FlipFen;  // the same problem for the other colour
 
@@ -42,16 +43,9 @@ inline Move FindMove(ChessBoard& board, const char* text) {
     return move;
 }
 
-class RecordingUI : public ChessUI {
+class RecordingUI : public SilentUI {
 public:
-    ChessPlayer* CreatePlayer(SideCode) override { return nullptr; }
-    void AnnounceResult(GameResult) override {}
-    void AnnounceSurrender(SideCode, int) override {}
-    bool InputMove(ChessBoard&, int&, int&) override { return false; }
-    int ChoosePromotion(int, SideCode) override { return 0; }
     void ChoiceNotice(ChessBoard&, Move) override { ++choiceNotices; }
-    void ShowMove(ChessBoard&, Move, std::int32_t) override {}
-
     void ThinkingNotice(bool thinking) override { thinkingNotices.push_back(thinking); }
     void ShowMessage(const char* text) override { messages.emplace_back(text); }
     void SearchStatistics(std::int32_t timeSpent, std::int32_t visited, std::int32_t evaluated,

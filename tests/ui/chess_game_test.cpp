@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/game_file.h"
+#include "ui/silent_ui.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -10,16 +11,12 @@ namespace {
 using namespace ui_test;
 
 // Notes every call of the driver, with the position the interface sees.
-class RecordingUI : public ChessUI {
+class RecordingUI : public SilentUI {
 public:
-    ChessPlayer* CreatePlayer(SideCode) override { return nullptr; }
     void AnnounceResult(GameResult result) override { calls.push_back("result " + std::to_string(result)); }
     void AnnounceSurrender(SideCode side, int code) override {
         calls.push_back("surrender " + std::to_string(side) + " " + std::to_string(code));
     }
-    bool InputMove(ChessBoard&, int&, int&) override { return false; }
-    int ChoosePromotion(int, SideCode) override { return 0; }
-    void ChoiceNotice(ChessBoard&, Move) override {}
     void ShowMove(ChessBoard& board, Move move, std::int32_t timeSpent) override {
         char text[24];
         FormatChessMove(board, move, text);  // must be the position before the move
