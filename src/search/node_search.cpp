@@ -83,7 +83,10 @@ Score ComputerChessPlayer::Search(ChessBoard& board, int ply, Score alpha, Score
 
     Score best = Mover::Worst;
     const Move* bestMove = SearchMoves<S>(board, list, ply, alpha, beta, onExpected, false, best);
-    if (bestMove) {
+    // Once the clock has stopped the search, every child answers the worst
+    // score for its own side, which looks like a win to this node: nothing
+    // learnt here may outlive the search.
+    if (bestMove && !searchAborted) {
         UpdateHistory<S>(Mover::History(*this), *bestMove);
         const int depth = searchDepth - ply > 0 ? searchDepth - ply : 0;
         table.Store<S>(board, depth, ply, *bestMove, alpha, beta);

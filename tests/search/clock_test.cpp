@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "search/clock.h"
+#include "search/transposition.h"
 #include "search_fixture.h"
 
 namespace {
@@ -154,6 +155,44 @@ TEST_F(ClockTest, TimedMoveStopsItselfAndReportsWholeSeconds) {
     EXPECT_EQ(timeSpent % 100, 0);
     EXPECT_GE(timeSpent, 500);
     EXPECT_LT(player->lastCompletedDepth, 99);
+}
+
+// The time is up after a fixed number of readings, all in the same second
+// until then, so the interval grows and the stop falls deep in an iteration.
+int readingsInTime = 0;
+std::int64_t RunningOutCalendar() { return ++fakeReadings > readingsInTime ? fakeSeconds + 10 : fakeSeconds; }
+
+TEST_F(ClockTest, StoppedSearchStoresNoResultOfTheNodesItCutShort) {
+    // A node cut short answers the worst score for its side, which its parent
+    // takes for a win; such a score must not reach the table, where the next
+    // search would read it.
+    for (const char* fen : {InitialFen, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1"}) {
+        SCOPED_TRACE(fen);
+        SetCalendarSource(RunningOutCalendar);
+        fakeReadings = 0;
+        readingsInTime = 12;
+        auto board = FenBoard(fen);
+        auto player = FixedDepthPlayer(ui, 4);
+        player->SetTimeLimit(500);
+        player->EnableTimeExtension(false);
+        Move move;
+        std::int32_t timeSpent = 0;
+        ASSERT_TRUE(player->ChooseMove(*board, move, timeSpent));
+        ASSERT_TRUE(player->searchAborted);
+        ASSERT_GE(player->lastCompletedDepth, 2);  // stopped inside a full-width iteration
+
+        const TranspositionTable& table = ProgramTranspositionTable();
+        int stored = 0, clockScores = 0;
+        for (std::uint32_t i = 0; i < table.size; ++i) {
+            for (const TableEntry* side : {table.whiteTable, table.blackTable}) {
+                if (side[i].hash == 0) continue;
+                ++stored;
+                clockScores += side[i].bestMove.score >= Infinity || side[i].bestMove.score <= -Infinity;
+            }
+        }
+        EXPECT_GT(stored, 0);
+        EXPECT_EQ(clockScores, 0);
+    }
 }
 
 // When the limit passes while the iteration in progress runs worse than the
