@@ -122,7 +122,9 @@ inline void ChessBoard::MakeMove(Move& move, UnmoveInfo& info, bool lookForSelfC
             flags |= B::InCheck;
         else
             flags &= std::uint16_t(~B::InCheck);
-        if (lookForEnemyCheck) {
+        // A move that leaves the own king attacked is taken back unplayed;
+        // whether it would check the other king matters to nobody.
+        if (lookForEnemyCheck && !(flags & B::InCheck)) {
             if (IsAttackedBy<S>(this->*EB::KingOffset)) {
                 flags |= EB::InCheck;
                 checkMark = GivesCheckFlag;  // the source byte is the word's low byte

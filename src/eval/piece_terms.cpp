@@ -121,8 +121,12 @@ template <Side S> Score RookTerm(const ChessBoard& board, SquareIndex s, SquareI
     const PieceCode* cell = board.board;
     int v = 0;
 
+    // The first occupied cell on each of the four lines, used by the zone,
+    // file and pin terms alike.
     const SquareIndex eastStop = FirstOccupied(board, s, East);
     const SquareIndex westStop = FirstOccupied(board, s, West);
+    const SquareIndex aheadStop = FirstOccupied(board, s, E::Ahead);
+    const SquareIndex behindStop = FirstOccupied(board, s, -E::Ahead);
     if (ZoneHitAt<S>(board, eastStop, enemyKing)) v += RookZone;
     if (ZoneHitAt<S>(board, westStop, enemyKing)) v += RookZone;
 
@@ -139,10 +143,9 @@ template <Side S> Score RookTerm(const ChessBoard& board, SquareIndex s, SquareI
         const int yRank = E::RelativeRank(y);
         v += yRank / 2;
         if (yRank < 6 && !(cell[y] & E::OwnPawn)) v += RookOpenFile;
-        const SquareIndex fileStop = cell[y] == Empty ? FirstOccupied(board, y, E::Ahead) : y;
-        if (ZoneHitAt<S>(board, fileStop, enemyKing)) v += RookZone;
+        if (ZoneHitAt<S>(board, aheadStop, enemyKing)) v += RookZone;
 
-        if (cell[FirstOccupied(board, s, -E::Ahead)] & E::OwnHeavy) v += RookBacked;
+        if (cell[behindStop] & E::OwnHeavy) v += RookBacked;
         if (cell[westStop] & E::OwnRook) v += RookBesideRook;
     }
 
@@ -151,8 +154,11 @@ template <Side S> Score RookTerm(const ChessBoard& board, SquareIndex s, SquareI
 
     if (KingDistance(s, enemyKing) < 3) v += RookNearKing;
 
-    for (int dir : {E::Ahead, East, West, -E::Ahead}) {
-        const SquareIndex x = FirstOccupied(board, s, dir);
+    const struct {
+        int dir;
+        SquareIndex x;
+    } lines[4] = {{E::Ahead, aheadStop}, {East, eastStop}, {West, westStop}, {-E::Ahead, behindStop}};
+    for (const auto& [dir, x] : lines) {
         if (cell[x] & E::EnemyMinor) {
             const PieceCode behind = cell[FirstOccupied(board, x, dir)];
             if (behind & E::EnemyQueen) v += RookPinQueen;
