@@ -51,6 +51,9 @@ TEST(Board, HistoryBeyondItsCapacity) {
     EXPECT_TRUE(SameMove(board.GetPastMove(1499), line.moves[1499]));
     EXPECT_FALSE(board.GetPastMove(1500).IsReal());
     EXPECT_FALSE(board.GetPastMove(1600).IsReal());
+    // The exact count replays the recorded moves only: the start position
+    // before moves 0, 4, .. 1496, and now.
+    EXPECT_EQ(board.NumberOfRepetitions(), 376);
     line.UnmakeAll(board);
     EXPECT_EQ(start.Difference(board), nullptr);
 }

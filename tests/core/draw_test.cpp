@@ -79,6 +79,7 @@ TEST(Draw, InsufficientMaterial) {
         {"8/8/4k3/8/8/3KB3/8/8 w - - 0 1", true},
         {"8/8/4k3/8/8/3KNN2/8/8 w - - 0 1", true},
         {"8/8/4kn2/8/8/3KB3/8/8 w - - 0 1", true},
+        {"8/8/4kn2/8/8/3KBB2/8/8 w - - 0 1", true},
         {"8/8/4kbb1/8/8/3K4/8/8 w - - 0 1", false},
         {"8/8/4kbn1/8/8/3K4/8/8 w - - 0 1", false},
         {"8/8/4k3/8/8/3KBB2/8/8 w - - 0 1", false},

@@ -5,6 +5,7 @@
 
 #include "board_test_support.h"
 #include "core/board_check.h"
+#include "core/hash.h"
 
 namespace {
 
@@ -31,6 +32,56 @@ TEST(MakeMove, PromotionCapturingARookInTheCorner) {
     EXPECT_EQ(board.board[SqH8], WQueen);
     EXPECT_TRUE(board.BlackInCheck());
     EXPECT_EQ(FindBoardInconsistency(board, true), nullptr);
+}
+
+// The castling bits a king move, a rook leaving its corner and a rook taken
+// in its corner set, for each side (rows for White; each twin for Black).
+TEST(MakeMove, CastlingBitsOfKingAndRookMoves) {
+    struct Case {
+        const char* move;
+        std::uint16_t flags;
+    };
+    const Case cases[] = {
+        {"e1f1", WKMoved},          {"h1g1", WKRMoved},           {"a1b1", WQRMoved},
+        {"e1g1", WKMoved | WKRMoved}, {"e1c1", WKMoved | WQRMoved}, {"h1h8", WKRMoved | BKRMoved},
+        {"a1a8", WQRMoved | BQRMoved},
+    };
+    const std::string fen = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1";
+    for (const Case& c : cases) {
+        for (const bool flipped : {false, true}) {
+            std::string move = c.move;
+            std::uint16_t flags = c.flags;
+            if (flipped) {
+                move[1] = char('1' + '8' - move[1]);
+                move[3] = char('1' + '8' - move[3]);
+                flags = std::uint16_t((flags & 0x07) << 4 | (flags & 0x70) >> 4);
+            }
+            ChessBoard board;
+            LoadFen(board, flipped ? FlipFen(fen) : fen);
+            PlayMoves(board, move);
+            EXPECT_EQ(board.flags & ~(WInCheck | BInCheck), flags) << move;
+        }
+    }
+}
+
+// With the engine's fixed hash tables the products of the pieces after Kb1-a1
+// here sum to 0, which the hash never is.
+TEST(MakeMove, HashSumOfZeroBecomesAllOnes) {
+    ChessBoard board;
+    LoadFen(board, "8/b6k/8/5N2/8/8/3N2r1/1K6 w - - 0 1");
+    const BoardSnapshot before(board);
+    Move move = FindMove(board, "b1a1");
+    UnmoveInfo info;
+    board.MakeWhiteMove(move, info, true, true);
+    std::uint32_t sum = 0;
+    for (int square = 0; square < BoardCells; ++square)
+        if (IsPlayingSquare(square)) sum += PieceSquareHash(board.board[square], square);
+    ASSERT_EQ(sum, 0u) << "the position no longer sums to 0 with these hash tables";
+    EXPECT_EQ(board.hashCode, 0xFFFFFFFFu);
+    EXPECT_EQ(ComputeHashCode(board), 0xFFFFFFFFu);
+    EXPECT_EQ(board.repetitionTable[0xFFFFFFFFu % RepetitionTableSize], 16);
+    board.UnmakeWhiteMove(move, info);
+    EXPECT_EQ(before.Difference(board), nullptr);
 }
 
 TEST(MakeMove, LastCaptureOrPawnMove) {

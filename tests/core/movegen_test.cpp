@@ -42,6 +42,8 @@ TEST(MoveGen, EnPassantOnlyRightAfterTheDoubleStep) {
     EXPECT_TRUE(Contains(Legal(fen, "d7d5"), "e5d6"));
     EXPECT_FALSE(Contains(Legal(fen, "d7d6 e1e2 d6d5"), "e5d6")) << "two single steps";
     EXPECT_FALSE(Contains(Legal(fen, "d7d5 e1e2 e8e7"), "e5d6")) << "another move came between";
+    EXPECT_FALSE(Contains(Legal("4k3/3b4/8/3pP3/8/8/8/4K3 b - - 0 1", "d7c6"), "e5d6"))
+        << "the last move left d7 but did not land beside the pawn";
     ChessBoard board;
     LoadFen(board, fen);
     PlayMoves(board, "d7d5");
@@ -77,6 +79,55 @@ TEST(MoveGen, CastlingConditions) {
             EXPECT_EQ(Contains(moves, flipped ? "e8g8" : "e1g1"), c.kingside) << c.why << ": " << fen;
             EXPECT_EQ(Contains(moves, flipped ? "e8c8" : "e1c1"), c.queenside) << c.why << ": " << fen;
         }
+    }
+}
+
+// Each piece walks its directions in a fixed order, one order for the full
+// list and another for the capture list, the same for both colours. In these
+// positions every move is legal, so the lists keep the generation order.
+TEST(MoveGen, DirectionOrderOfEachPiece) {
+    struct Case {
+        const char* fen;
+        const char* from;
+        const char* full;  // nullptr: not looked at
+        const char* captures;
+    };
+    const Case cases[] = {
+        {"K7/8/2p1p3/1p3p2/3N4/1p3p2/2p1p3/7k w - - 0 1", "d4",
+         "d4e6 d4e2 d4c6 d4c2 d4f5 d4f3 d4b5 d4b3", "d4e6 d4c6 d4e2 d4c2 d4f5 d4f3 d4b5 d4b3"},
+        {"K7/8/1p3p2/8/3B4/8/1p3p2/7k w - - 0 1", "d4", "d4e5 d4f6 d4c5 d4b6 d4e3 d4f2 d4c3 d4b2",
+         "d4f6 d4b6 d4b2 d4f2"},
+        {"K7/3p4/8/8/1p1R2p1/8/3p4/7k w - - 0 1", "d4", "d4d5 d4d6 d4d7 d4c4 d4b4 d4e4 d4f4 d4g4 d4d3 d4d2",
+         "d4d7 d4b4 d4d2 d4g4"},
+        {"K7/3p4/1p3p2/8/1p1Q2p1/8/1p1p1p2/7k w - - 0 1", "d4",
+         "d4e5 d4f6 d4c5 d4b6 d4e3 d4f2 d4c3 d4b2 d4d5 d4d6 d4d7 d4c4 d4b4 d4e4 d4f4 d4g4 d4d3 d4d2",
+         "d4f6 d4b6 d4b2 d4f2 d4d7 d4b4 d4d2 d4g4"},
+        {"7K/1P1P1P2/8/1P1q2P1/8/1P3P2/3P4/k7 b - - 0 1", "d5",
+         "d5e6 d5f7 d5c6 d5b7 d5e4 d5f3 d5c4 d5b3 d5d6 d5d7 d5c5 d5b5 d5e5 d5f5 d5g5 d5d4 d5d3 d5d2",
+         "d5f7 d5b7 d5b3 d5f3 d5d7 d5b5 d5d2 d5g5"},
+        {"7k/8/8/8/3K4/8/8/8 w - - 0 1", "d4", "d4d5 d4e5 d4c5 d4e4 d4c4 d4e3 d4c3 d4d3", ""},
+        // The king's captures: undefended knights around it, in two groups,
+        // and one capture from each group.
+        {"7k/8/8/3n4/2nKn3/3n4/8/8 w - - 0 1", "d4", nullptr, "d4d5 d4d3 d4e4 d4c4"},
+        {"7k/8/8/2n1n3/3K4/2n1n3/8/8 w - - 0 1", "d4", nullptr, "d4e5 d4c5 d4e3 d4c3"},
+        {"7k/8/8/4r3/2bK4/8/8/8 w - - 0 1", "d4", nullptr, "d4c4 d4e5"},
+    };
+    const auto movesFrom = [](const MoveList& list, bool white, const std::string& from) {
+        std::string joined;
+        for (const std::string& text : MoveTexts(list, white))
+            if (text.starts_with(from)) joined += (joined.empty() ? "" : " ") + text;
+        return joined;
+    };
+    for (const Case& c : cases) {
+        ChessBoard board;
+        LoadFen(board, c.fen);
+        MoveList list;
+        if (c.full != nullptr) {
+            GenMoves(board, list);
+            EXPECT_EQ(movesFrom(list, board.whiteToMove, c.from), c.full) << c.fen;
+        }
+        GenCaptures(board, list);
+        EXPECT_EQ(movesFrom(list, board.whiteToMove, c.from), c.captures) << c.fen;
     }
 }
 
