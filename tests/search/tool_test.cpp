@@ -37,6 +37,14 @@ TEST(BenchCommand, NodeTotalIsTheSameOnEveryRun) {
     EXPECT_EQ(Tool("bench two").status, 2);
 }
 
+// The depth-2 total is the search's signature in every build type: a change
+// that alters what the search visits must update it knowingly.
+TEST(BenchCommand, DepthTwoSignature) {
+    const ToolRun run = Tool("bench 2");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("\nNodes searched: 251885\n"), std::string::npos) << run.out;
+}
+
 TEST(SearchCommand, PrintsEachNewBestLineAndASummary) {
     const ToolRun run = Tool("search --depth 3");
     ASSERT_EQ(run.status, 0);
