@@ -1,29 +1,11 @@
 // The perft subcommand as a program: its output shape and its exit status.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
 
+#include "tool_run.h"
+
 namespace {
-
-struct ToolRun {
-    std::string out;
-    int status;
-};
-
-ToolRun RunTool(const std::string& arguments) {
-    const std::string command = std::string(TOLVANE_TOOL_PATH) + " " + arguments + " 2>/dev/null";
-    ToolRun run{"", -1};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 TEST(PerftTool, OutputShape) {
     const ToolRun run = RunTool("perft 1 '4k3/8/8/8/8/8/8/R3K3 w Q - 0 1'");

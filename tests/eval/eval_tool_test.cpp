@@ -2,8 +2,6 @@
 // evaluator's result, errors, and mates found in the bare-king ending.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -11,32 +9,9 @@
 #include <vector>
 
 #include "eval_fixture.h"
+#include "tool_run.h"
 
 namespace {
-
-struct ToolRun {
-    int status = -1;
-    std::vector<std::string> lines;  // standard output
-};
-
-ToolRun RunTool(const std::string& arguments) {
-    ToolRun run;
-    const std::string command = std::string(TOLVANE_TOOL_PATH) + " " + arguments + " 2>/dev/null";
-    FILE* out = popen(command.c_str(), "r");
-    if (!out) return run;
-    std::string line;
-    for (int c; (c = std::fgetc(out)) != EOF;) {
-        if (c != '\n') {
-            line += char(c);
-        } else {
-            run.lines.push_back(line);
-            line.clear();
-        }
-    }
-    const int status = pclose(out);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 ToolRun Eval(const std::string& fen, int ply = 0) {
     return RunTool("eval --ply " + std::to_string(ply) + " '" + fen + "'");
@@ -45,7 +20,7 @@ ToolRun Eval(const std::string& fen, int ply = 0) {
 // "name: value" lines by name.
 std::map<std::string, int> Terms(const ToolRun& run) {
     std::map<std::string, int> terms;
-    for (const std::string& line : run.lines) {
+    for (const std::string& line : run.Lines()) {
         const std::size_t colon = line.rfind(": ");
         if (colon != std::string::npos) terms[line.substr(0, colon)] = std::atoi(line.c_str() + colon + 2);
     }
@@ -67,20 +42,21 @@ int SumOfBreakdown(const ToolRun& run) {
 TEST(EvalTool, BreakdownOfTheInitialPosition) {
     const ToolRun run = Eval(InitialFen, 1);
     ASSERT_EQ(run.status, 0);
-    ASSERT_EQ(run.lines.size(), 3u + 30u + 4u);
-    EXPECT_EQ(run.lines[0], "material: -16");
-    EXPECT_EQ(run.lines[1], "white king: 20");
-    EXPECT_EQ(run.lines[2], "black king: 20");
+    const std::vector<std::string> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 3u + 30u + 4u);
+    EXPECT_EQ(lines[0], "material: -16");
+    EXPECT_EQ(lines[1], "white king: 20");
+    EXPECT_EQ(lines[2], "black king: 20");
     // The piece loop's order: rank 1 first, files a to h.
-    EXPECT_EQ(run.lines[3], "white rook a1: -15");
-    EXPECT_EQ(run.lines[5], "white bishop c1: -26");
-    EXPECT_EQ(run.lines[10], "white pawn a2: -10");
-    EXPECT_EQ(run.lines[21], "black pawn d7: -1");
-    EXPECT_EQ(run.lines[32], "black rook h8: -15");
-    EXPECT_EQ(run.lines[33], "pawn majority: 0");
-    EXPECT_EQ(run.lines[34], "bishop pair: 0");
-    EXPECT_EQ(run.lines[35], "tempo: 1");
-    EXPECT_EQ(run.lines[36], "eval: -14");
+    EXPECT_EQ(lines[3], "white rook a1: -15");
+    EXPECT_EQ(lines[5], "white bishop c1: -26");
+    EXPECT_EQ(lines[10], "white pawn a2: -10");
+    EXPECT_EQ(lines[21], "black pawn d7: -1");
+    EXPECT_EQ(lines[32], "black rook h8: -15");
+    EXPECT_EQ(lines[33], "pawn majority: 0");
+    EXPECT_EQ(lines[34], "bishop pair: 0");
+    EXPECT_EQ(lines[35], "tempo: 1");
+    EXPECT_EQ(lines[36], "eval: -14");
 
     const ToolRun afterNc3 = Eval("rnbqkbnr/pppppppp/8/8/8/2N5/PPPPPPPP/R1BQKBNR b KQkq - 1 1");
     EXPECT_EQ(Terms(afterNc3)["white knight c3"], 5);
@@ -119,7 +95,7 @@ TEST(EvalTool, KingActivityTablesAreOneSided) {
 TEST(EvalTool, EndgameEvaluatorHasNoBreakdown) {
     const ToolRun run = Eval("4k3/8/4K3/8/8/8/8/7R w - - 0 1", 3);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.lines, (std::vector<std::string>{"endgame: yes", "eval: 10704"}));
+    EXPECT_EQ(run.Lines(), (std::vector<std::string>{"endgame: yes", "eval: 10704"}));
 }
 
 TEST(EvalTool, BadArgumentsExitWithStatusTwo) {
@@ -129,7 +105,7 @@ TEST(EvalTool, BadArgumentsExitWithStatusTwo) {
         SCOPED_TRACE(arguments);
         const ToolRun run = RunTool(arguments);
         EXPECT_EQ(run.status, 2);
-        EXPECT_TRUE(run.lines.empty());
+        EXPECT_TRUE(run.Lines().empty());
     }
 }
 
@@ -150,8 +126,9 @@ TEST(SearchTool, FindsMatesOfTheBareKing) {
         SCOPED_TRACE(c.fen);
         const ToolRun run = RunTool(std::string("search --depth 6 '") + c.fen + "'");
         ASSERT_EQ(run.status, 0);
-        ASSERT_FALSE(run.lines.empty());
-        const std::string& last = run.lines.back();
+        const std::vector<std::string> lines = run.Lines();
+        ASSERT_FALSE(lines.empty());
+        const std::string& last = lines.back();
         EXPECT_NE(last.find(" score " + std::to_string(c.score) + " "), std::string::npos) << last;
     }
 }
