@@ -1,5 +1,6 @@
 #include "search/clock.h"
 
+#include <chrono>
 #include <ctime>
 
 #include "search/computer_player.h"
@@ -7,14 +8,21 @@
 namespace {
 
 std::int64_t RealCalendarSeconds() { return std::int64_t(std::time(nullptr)); }
+std::int64_t RealMilliseconds() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 CalendarSource calendarSource = RealCalendarSeconds;
-// Noted when the program starts, before any player exists.
+MillisecondSource millisecondSource = nullptr;  // null: the calendar clock is in use
+// Noted when the program starts, before any player exists, in the units of
+// the clock in use.
 std::int64_t programStart = RealCalendarSeconds();
 
-// A reading less than this after the previous one means the interval is too short.
+// A reading less than this many ticks after the previous one means the
+// interval is too short.
 constexpr std::int32_t QuickReading = 5;
-// A limit found this long after the previous reading means it was too long.
+// A limit found this many ticks after the previous reading means it was too long.
 constexpr std::int32_t LateReading = 10;
 constexpr std::int32_t IntervalGrowth = 100;
 // The current iteration may finish when it runs this much worse than the last one.
@@ -22,19 +30,68 @@ constexpr int ExtensionDrop = 30;
 
 }  // namespace
 
-std::int32_t ReadClock() { return std::int32_t((calendarSource() - programStart) * 100); }
+std::int32_t ReadClockTicks() {
+    if (millisecondSource) return std::int32_t(millisecondSource() - programStart);
+    return std::int32_t((calendarSource() - programStart) * 100);
+}
+
+std::int32_t ClockTicksPerHundredth() { return millisecondSource ? 10 : 1; }
+
+std::int32_t ReadClock() { return ReadClockTicks() / ClockTicksPerHundredth(); }
 
 void SetCalendarSource(CalendarSource source) {
+    millisecondSource = nullptr;
     calendarSource = source ? source : RealCalendarSeconds;
     programStart = calendarSource();
 }
 
+void SetMillisecondSource(MillisecondSource source) {
+    millisecondSource = source ? source : RealMilliseconds;
+    programStart = millisecondSource();
+}
+
+void ComputerChessPlayer::StartClock(std::int32_t now) {
+    const std::int32_t perHundredth = ClockTicksPerHundredth();
+    checkCounter = 0;
+    lastCheckTime = now;
+    stopTime = now + timeLimit * perHundredth;
+    hardStopTime = hardTimeLimit > 0 ? now + hardTimeLimit * perHundredth : NoStopTime;
+}
+
+bool ComputerChessPlayer::AnswerSignal() {
+    SearchRequest request = SearchRequest::StartClock;
+    if (signal->compare_exchange_strong(request, SearchRequest::None)) {
+        if (clockOnHold) {
+            clockOnHold = false;
+            StartClock(ReadClockTicks());
+        }
+        return false;
+    }
+    if (request != SearchRequest::Stop) return false;
+    searchAborted = true;
+    return true;
+}
+
 bool ComputerChessPlayer::PollClock() {
     if (searchAborted) return true;
-    if (!timedSearch) return false;
+    // What a front end adds to the search is looked at on every node, so
+    // that a stop takes effect at once; without it these are two tests.
+    if (signal && signal->load(std::memory_order_relaxed) != SearchRequest::None && AnswerSignal()) return true;
+    if (nodeLimit > 0 && visitedNodes >= nodeLimit) {
+        searchAborted = true;
+        return true;
+    }
+    if (!timedSearch && hardStopTime == NoStopTime) return false;
     if (++checkCounter < checkInterval) return false;
     checkCounter = 0;
-    const std::int32_t now = ReadClock();
+    const std::int32_t now = ReadClockTicks();
+    // The hard limit holds whatever the move's own limit says, also after an
+    // extension has switched that off.
+    if (now >= hardStopTime) {
+        searchAborted = true;
+        return true;
+    }
+    if (!timedSearch) return false;
     if (now < stopTime) {
         if (now - lastCheckTime < QuickReading) checkInterval += IntervalGrowth;
         lastCheckTime = now;

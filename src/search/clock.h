@@ -1,14 +1,30 @@
-// The engine's clock: hundredths of a second since the program started, read
-// from the calendar in whole seconds, so it advances in steps of 100. There
-// are no timers; the search reads the clock itself (PollClock) at a node
-// interval that adapts to the machine's speed.
+// The search's clock. It counts ticks since the program started. By default a
+// tick is a hundredth of a second read from the calendar in whole seconds, so
+// the clock advances 100 at a time: the xboard engine is built around that
+// coarse clock. A program that needs finer timing (the UCI engine, timed tool
+// searches) switches the process to the millisecond clock once, before its
+// first search; a tick is then a millisecond of a steady clock. There are no
+// timers: the search reads the clock itself (PollClock) at a node interval
+// that adapts to the machine's speed.
 #pragma once
 
 #include <cstdint>
 
+// Ticks since the clock started.
+std::int32_t ReadClockTicks();
+// 1 on the calendar clock, 10 on the millisecond clock.
+std::int32_t ClockTicksPerHundredth();
+// Hundredths of a second since the clock started, on either clock.
 std::int32_t ReadClock();
 
 // Where the calendar seconds come from. Tests install a fake; installing a
-// source (or nullptr for the real calendar) restarts the clock at 0.
+// source (or nullptr for the real calendar) selects the calendar clock and
+// restarts it at 0.
 using CalendarSource = std::int64_t (*)();
 void SetCalendarSource(CalendarSource source);
+
+// Where the milliseconds come from; installing a source (nullptr for the
+// process's steady clock) selects the millisecond clock and restarts it at 0.
+using MillisecondSource = std::int64_t (*)();
+void SetMillisecondSource(MillisecondSource source);
+inline void UseMillisecondClock() { SetMillisecondSource(nullptr); }

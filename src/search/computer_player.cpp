@@ -71,12 +71,15 @@ std::uint32_t PredictedHash(ChessBoard& board, Move move, const BestPath& line) 
 }  // namespace
 
 bool ComputerChessPlayer::ChooseMove(ChessBoard& board, Move& move, std::int32_t& timeSpent) {
-    const std::int32_t start = ReadClock();
+    const std::int32_t start = ReadClockTicks();
     timeSpent = 0;
+    hardStopTime = NoStopTime;
     if (timedSearch) {
-        checkCounter = 0;
-        lastCheckTime = start;
-        stopTime = start + timeLimit;
+        StartClock(start);
+        // A search on the opponent's time runs until it is told to start timing.
+        if (clockOnHold) stopTime = hardStopTime = NoStopTime;
+    } else if (hardTimeLimit > 0) {
+        hardStopTime = start + hardTimeLimit * ClockTicksPerHundredth();
     }
     searchAborted = false;
     userInterface.ThinkingNotice(true);
@@ -89,7 +92,7 @@ bool ComputerChessPlayer::ChooseMove(ChessBoard& board, Move& move, std::int32_t
     else
         ThinkBlack(board, move);
 
-    timeSpent = ReadClock() - start;
+    timeSpent = (ReadClockTicks() - start) / ClockTicksPerHundredth();
     userInterface.ThinkingNotice(false);
     if (announceMove) userInterface.ChoiceNotice(board, move);
     userInterface.SearchStatistics(timeSpent, visitedNodes, evaluations, generatedMoves, searchDepth + 1,

@@ -4,11 +4,13 @@
 // evaluators and the experience steps read it directly.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 
 #include "core/board.h"
 #include "search/best_path.h"
+#include "search/search_signal.h"
 #include "ui/contracts.h"
 
 // Line records and repetition hashes are written only below this ply.
@@ -24,6 +26,9 @@ constexpr Score WhiteWinScore = 30000;
 constexpr Score MateThreshold = 29000;
 constexpr Score Infinity = 32000;    // the worst score for a side
 constexpr Score RootWindow = 31000;  // first bound of the root search
+
+// A clock value no search reaches.
+constexpr std::int32_t NoStopTime = INT32_MAX;
 
 class ComputerChessPlayer : public ChessPlayer {
 public:
@@ -107,6 +112,10 @@ public:
 
     // Node-entry clock test; true means stop.
     bool PollClock();
+    // Times the move from clock value now (in clock ticks).
+    void StartClock(std::int32_t now);
+    // A request on signal; true when it stops the search.
+    bool AnswerSignal();
 
     // ---- evaluation ----
     template <Side S> Score ToMoveEval(ChessBoard& board, int ply, Score alpha, Score beta);
@@ -163,4 +172,11 @@ public:
     bool useLearnTree = true;
     bool allowResign = true;
     bool announceMove = true;
+
+    // ---- what a front end may add to a search; all off by default ----
+    SearchSignal* signal = nullptr;      // another thread's requests, read at every node
+    std::int32_t nodeLimit = 0;          // visitedNodes that stop the search; 0 none
+    std::int32_t hardTimeLimit = 0;      // hundredths no search goes past, extension or not; 0 none
+    bool clockOnHold = false;            // a timed search whose clock waits for StartClock
+    std::int32_t hardStopTime = NoStopTime;  // clock ticks
 };

@@ -231,4 +231,111 @@ TEST_F(ClockTest, ExtendedIterationFinishesAndTheLimitIsRestored) {
     EXPECT_EQ(timeSpent, 1000);
 }
 
+// ---- the millisecond clock and the limits a front end adds ----
+
+std::int64_t fakeMilliseconds = 0;
+std::int64_t FakeMilliseconds() {
+    ++fakeReadings;
+    return fakeMilliseconds;
+}
+// Every reading is 7 ms after the previous one.
+std::int64_t RunningMilliseconds() {
+    ++fakeReadings;
+    return fakeMilliseconds += 7;
+}
+
+TEST_F(ClockTest, MillisecondClockCountsTicksOfOneMillisecond) {
+    fakeMilliseconds = 50000;
+    SetMillisecondSource(FakeMilliseconds);
+    EXPECT_EQ(ClockTicksPerHundredth(), 10);
+    fakeMilliseconds += 1234;
+    EXPECT_EQ(ReadClockTicks(), 1234);
+    EXPECT_EQ(ReadClock(), 123);
+    SetCalendarSource(FakeCalendar);  // back to whole seconds
+    EXPECT_EQ(ClockTicksPerHundredth(), 1);
+    EXPECT_EQ(ReadClockTicks(), 0);
+}
+
+TEST_F(ClockTest, MillisecondTimedMoveStopsWithinAFewTicksOfItsLimit) {
+    fakeMilliseconds = 0;
+    SetMillisecondSource(RunningMilliseconds);
+    auto player = FixedDepthPlayer(ui, 4);
+    player->SetTimeLimit(30);  // 300 ms
+    player->EnableTimeExtension(false);
+    ChessBoard board;
+    Move move;
+    std::int32_t timeSpent = 0;
+    ASSERT_TRUE(player->ChooseMove(board, move, timeSpent));
+    EXPECT_TRUE(player->searchAborted);
+    EXPECT_TRUE(MoveListContains(player->rootMoves, move));
+    // Reported in hundredths: no longer whole seconds.
+    EXPECT_GE(timeSpent, 30);
+    EXPECT_LE(timeSpent, 32);
+}
+
+TEST_F(ClockTest, HardLimitEndsAnExtendedIteration) {
+    fakeMilliseconds = 0;
+    SetMillisecondSource(FakeMilliseconds);
+    auto player = TimedPlayer(0, 500);
+    player->hardTimeLimit = 800;
+    player->StartClock(0);
+    player->searchingForWhite = true;
+    player->prevIterationScore = 100;
+    player->iterationScore = 0;
+    fakeMilliseconds = 5000;
+    EXPECT_FALSE(PollWithReading(*player));  // extended
+    EXPECT_FALSE(player->timedSearch);
+    fakeMilliseconds = 7999;
+    EXPECT_FALSE(PollWithReading(*player));
+    fakeMilliseconds = 8000;
+    EXPECT_TRUE(PollWithReading(*player));
+    EXPECT_TRUE(player->searchAborted);
+}
+
+TEST_F(ClockTest, StopRequestEndsEvenAFixedDepthSearchAtTheNextNode) {
+    SearchSignal signal{SearchRequest::None};
+    auto player = FixedDepthPlayer(ui, 4);
+    player->signal = &signal;
+    for (int i = 0; i < 100; ++i) ASSERT_FALSE(player->PollClock());
+    signal = SearchRequest::Stop;
+    EXPECT_TRUE(player->PollClock());
+    EXPECT_TRUE(player->searchAborted);
+    EXPECT_EQ(fakeReadings, 0);  // a stop reads no clock
+}
+
+TEST_F(ClockTest, HeldClockStartsAtTheRequest) {
+    fakeMilliseconds = 0;
+    SetMillisecondSource(FakeMilliseconds);
+    SearchSignal signal{SearchRequest::None};
+    auto player = FixedDepthPlayer(ui, 4);
+    player->SetTimeLimit(100);  // one second once the clock runs
+    player->signal = &signal;
+    player->clockOnHold = true;
+    player->stopTime = player->hardStopTime = NoStopTime;
+    fakeMilliseconds = 60000;  // thinking on the opponent's time for a minute
+    EXPECT_FALSE(PollWithReading(*player));
+    signal = SearchRequest::StartClock;
+    EXPECT_FALSE(player->PollClock());
+    EXPECT_EQ(signal.load(), SearchRequest::None);
+    EXPECT_FALSE(player->clockOnHold);
+    EXPECT_EQ(player->stopTime, 61000);
+    fakeMilliseconds = 60999;
+    EXPECT_FALSE(PollWithReading(*player));
+    fakeMilliseconds = 61000;
+    EXPECT_TRUE(PollWithReading(*player));
+}
+
+TEST_F(ClockTest, NodeLimitStopsTheSearchOnceReached) {
+    auto player = FixedDepthPlayer(ui, 6);
+    player->nodeLimit = 5000;
+    ChessBoard board;
+    Move move;
+    std::int32_t timeSpent = 0;
+    ASSERT_TRUE(player->ChooseMove(board, move, timeSpent));
+    EXPECT_TRUE(player->searchAborted);
+    EXPECT_GE(player->visitedNodes, 5000);
+    EXPECT_LT(player->visitedNodes, 5100);
+    EXPECT_TRUE(MoveListContains(player->rootMoves, move));
+}
+
 }  // namespace

@@ -1,0 +1,16 @@
+// Requests that another thread makes of a running search: a front end that
+// reads its input while the engine thinks stops the search, or starts the
+// clock of a search that has been thinking on the opponent's time. The search
+// reads the signal at every node, so a request takes effect within a node.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+enum class SearchRequest : std::uint8_t {
+    None,
+    Stop,        // end the search now; it still answers its best move so far
+    StartClock,  // a search whose clock was held starts timing its move now
+};
+
+using SearchSignal = std::atomic<SearchRequest>;
