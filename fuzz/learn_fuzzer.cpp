@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "core/board.h"
+#include "core/random.h"
 #include "knowledge/lrntree.h"
-#include "search/random.h"
 
 namespace {
 

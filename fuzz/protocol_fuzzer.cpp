@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "core/board.h"
+#include "core/random.h"
 #include "search/computer_player.h"
-#include "search/random.h"
 #include "ui/chess_game.h"
 #include "ui/command_loop.h"
 #include "ui/human_player.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/fen.h"
+#include "core/random.h"
 #include "search/bench_positions.h"
-#include "search/random.h"
 #include "search_support.h"
 #include "tool_command.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/fen.h"
-#include "search/random.h"
+#include "core/random.h"
 #include "search_support.h"
 #include "tool_command.h"
 

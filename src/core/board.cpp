@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <new>
 
+#include "core/fatal.h"
 #include "core/hash.h"
-#include "ui/fatal.h"
 
 namespace {
 

@@ -4,9 +4,8 @@
 
 #include <cstdint>
 
+#include "core/move_scorer.h"
 #include "core/types.h"
-
-class ComputerChessPlayer;
 
 // Castling and check bits of ChessBoard::flags.
 enum BoardFlag : std::uint16_t {
@@ -72,21 +71,21 @@ public:
     bool IsAttackedByWhite(int square) const { return IsAttackedBy<Side::White>(square); }
     bool IsAttackedByBlack(int square) const { return IsAttackedBy<Side::Black>(square); }
 
-    // Legal move lists. With a player the list comes back scored and sorted
+    // Legal move lists. With a scorer the list comes back scored and sorted
     // best first for the mover; without one it is the plain legal list.
-    template <Side S> int GenMoves(MoveList& list, ComputerChessPlayer* player);
-    template <Side S> int GenCaptures(MoveList& list, ComputerChessPlayer* player);
-    int GenWhiteMoves(MoveList& list, ComputerChessPlayer* player = nullptr) {
-        return GenMoves<Side::White>(list, player);
+    template <Side S> int GenMoves(MoveList& list, const MoveScorer<S>* scorer);
+    template <Side S> int GenCaptures(MoveList& list, const MoveScorer<S>* scorer);
+    int GenWhiteMoves(MoveList& list, const MoveScorer<Side::White>* scorer = nullptr) {
+        return GenMoves<Side::White>(list, scorer);
     }
-    int GenBlackMoves(MoveList& list, ComputerChessPlayer* player = nullptr) {
-        return GenMoves<Side::Black>(list, player);
+    int GenBlackMoves(MoveList& list, const MoveScorer<Side::Black>* scorer = nullptr) {
+        return GenMoves<Side::Black>(list, scorer);
     }
-    int GenWhiteCaptures(MoveList& list, ComputerChessPlayer* player = nullptr) {
-        return GenCaptures<Side::White>(list, player);
+    int GenWhiteCaptures(MoveList& list, const MoveScorer<Side::White>* scorer = nullptr) {
+        return GenCaptures<Side::White>(list, scorer);
     }
-    int GenBlackCaptures(MoveList& list, ComputerChessPlayer* player = nullptr) {
-        return GenCaptures<Side::Black>(list, player);
+    int GenBlackCaptures(MoveList& list, const MoveScorer<Side::Black>* scorer = nullptr) {
+        return GenCaptures<Side::Black>(list, scorer);
     }
 
     // The number of legal moves, found the way the legality filter finds

@@ -8,7 +8,6 @@
 #include "core/make_move.h"
 #include "core/board_traits.h"
 #include "core/move_sort.h"
-#include "search/move_order.h"
 
 namespace {
 
@@ -186,9 +185,9 @@ private:
 
 // Drops the moves that leave the mover's king attacked (the last move fills
 // the gap, so the order of the rest changes), marks checking moves and, with
-// a player, scores each move while it stands on the board and sorts the list.
+// a scorer, scores each move while it stands on the board and sorts the list.
 template <Side S>
-void FilterLegal(ChessBoard& board, MoveList& list, ComputerChessPlayer* player) {
+void FilterLegal(ChessBoard& board, MoveList& list, const MoveScorer<S>* scorer) {
     UnmoveInfo info;
     for (int i = 0; i < list.num;) {
         Move& move = list.m[i];
@@ -196,31 +195,31 @@ void FilterLegal(ChessBoard& board, MoveList& list, ComputerChessPlayer* player)
         board.MakeMove<S>(move, info, true, true);
         const bool illegal = (board.flags & BoardTraits<S>::InCheck) != 0;
         if (!illegal)
-            move.score = player ? OrderingScore<S>(*player, board, move, info.prevMove.dest) : Score(0);
+            move.score = scorer ? scorer->ScoreMove(board, move, info.prevMove.dest) : Score(0);
         board.UnmakeMove<S>(trial, info);
         if (illegal)
             move = list.m[--list.num];
         else
             ++i;
     }
-    if (player) SortMovesByScore<S>(list);
+    if (scorer) SortMovesByScore<S>(list);
 }
 
 }  // namespace
 
 template <Side S>
-int ChessBoard::GenMoves(MoveList& list, ComputerChessPlayer* player) {
+int ChessBoard::GenMoves(MoveList& list, const MoveScorer<S>* scorer) {
     list.num = 0;
     MoveGenerator<S>(*this, list).AllMoves();
-    FilterLegal<S>(*this, list, player);
+    FilterLegal<S>(*this, list, scorer);
     return list.num;
 }
 
 template <Side S>
-int ChessBoard::GenCaptures(MoveList& list, ComputerChessPlayer* player) {
+int ChessBoard::GenCaptures(MoveList& list, const MoveScorer<S>* scorer) {
     list.num = 0;
     MoveGenerator<S>(*this, list).Captures();
-    FilterLegal<S>(*this, list, player);
+    FilterLegal<S>(*this, list, scorer);
     return list.num;
 }
 
@@ -238,9 +237,9 @@ int ChessBoard::CountLegalMoves() {
     return legal;
 }
 
-template int ChessBoard::GenMoves<Side::White>(MoveList&, ComputerChessPlayer*);
-template int ChessBoard::GenMoves<Side::Black>(MoveList&, ComputerChessPlayer*);
-template int ChessBoard::GenCaptures<Side::White>(MoveList&, ComputerChessPlayer*);
-template int ChessBoard::GenCaptures<Side::Black>(MoveList&, ComputerChessPlayer*);
+template int ChessBoard::GenMoves<Side::White>(MoveList&, const MoveScorer<Side::White>*);
+template int ChessBoard::GenMoves<Side::Black>(MoveList&, const MoveScorer<Side::Black>*);
+template int ChessBoard::GenCaptures<Side::White>(MoveList&, const MoveScorer<Side::White>*);
+template int ChessBoard::GenCaptures<Side::Black>(MoveList&, const MoveScorer<Side::Black>*);
 template int ChessBoard::CountLegalMoves<Side::White>();
 template int ChessBoard::CountLegalMoves<Side::Black>();

@@ -168,3 +168,9 @@ using Score = std::int16_t;
 constexpr Score WrapScore(int value) { return Score(std::uint16_t(unsigned(value) & 0xFFFFu)); }
 constexpr Score AddScore(Score a, int b) { return WrapScore(int(a) + b); }
 constexpr Score NegateScore(Score a) { return WrapScore(-int(a)); }
+
+// A side mated at ply p scores WhiteWinScore - 10 * p for the winner; any
+// score beyond MateThreshold either way is a mate.
+constexpr Score WhiteWinScore = 30000;
+constexpr Score MateThreshold = 29000;
+constexpr Score Infinity = 32000;  // the worst score for a side

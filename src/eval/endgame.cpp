@@ -2,9 +2,9 @@
 
 #include "eval/eval_side.h"
 #include "eval/eval_tables.h"
+#include "eval/evaluate.h"
 #include "eval/legal_move.h"
 #include "eval/material.h"
-#include "search/computer_player.h"
 
 namespace {
 
@@ -53,8 +53,9 @@ bool IsBareKingEnding(const ChessBoard& board) {
 // The side ahead is decided afresh at every leaf, so a capture or promotion
 // inside the search is scored for what it is. Draw rules come before the mate
 // test here, and the window is not used.
-Score ComputerChessPlayer::EndgameEval(ChessBoard& board, int ply, Score, Score) {
-    ++evaluations;
+Score EndgameScore(ChessBoard& board, const EvalContext& context) {
+    const int ply = context.ply;
+    ++context.evaluations;
     if (board.IsDefiniteDraw()) return 0;
     Score score;
     if (board.whiteToMove ? NoLegalMove<Side::White>(board, ply, score) : NoLegalMove<Side::Black>(board, ply, score))

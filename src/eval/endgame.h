@@ -1,6 +1,6 @@
 // The bare-king ending: a lone king against at least a rook or a queen is
 // scored by how close it is driven to the edge and how near the stronger
-// side's king and heavy pieces stand to it (ComputerChessPlayer::EndgameEval).
+// side's king and heavy pieces stand to it (EndgameScore).
 #pragma once
 
 #include "core/board.h"

@@ -1,11 +1,10 @@
-// The normal evaluators, one for each side to move, and the choice of the
-// evaluator pair for a search.
-#include "eval/endgame.h"
+// The normal evaluators, one for each side to move.
+#include "eval/evaluate.h"
+
 #include "eval/eval_side.h"
 #include "eval/legal_move.h"
 #include "eval/material.h"
 #include "eval/positional.h"
-#include "search/computer_player.h"
 
 namespace {
 
@@ -16,10 +15,11 @@ constexpr int LazyMargin = 220;
 }  // namespace
 
 template <Side S>
-Score ComputerChessPlayer::ToMoveEval(ChessBoard& board, int ply, Score alpha, Score beta) {
+Score ToMoveScore(ChessBoard& board, const EvalContext& context) {
     using E = EvalSide<S>;
     constexpr int Sign = E::IsWhite ? 1 : -1;
-    ++evaluations;
+    const int ply = context.ply;
+    ++context.evaluations;
 
     const bool inCheck = (board.flags & E::InCheck) != 0;
     if (!HasLegalMove<S>(board)) return inCheck ? WrapScore(-Sign * (WhiteWinScore - 10 * ply)) : Score(0);
@@ -31,7 +31,7 @@ Score ComputerChessPlayer::ToMoveEval(ChessBoard& board, int ply, Score alpha, S
     const Score kingValue = HasAttackForce<Opponent(S)>(board) ? KingShelterTable<S>[king]
                                                                : KingActivityTable<S>[king];
     Score s = AddScore(MaterialScore(board.wmaterial, board.bmaterial), Sign * kingValue);
-    if (s > beta + LazyMargin || s < alpha - LazyMargin) return s;
+    if (s > context.beta + LazyMargin || s < context.alpha - LazyMargin) return s;
 
     s = AddScore(s, PositionalEval(board));
     // The side to move gets a tempo point, and loses one while in check.
@@ -44,16 +44,5 @@ Score ComputerChessPlayer::ToMoveEval(ChessBoard& board, int ply, Score alpha, S
     return s;
 }
 
-void ComputerChessPlayer::SelectEvaluators(const ChessBoard& board) {
-    // A bare king against a rook or queen: the endgame evaluator, for the
-    // whole search.
-    if (IsBareKingEnding(board)) {
-        whiteEval = blackEval = &ComputerChessPlayer::EndgameEval;
-        return;
-    }
-    whiteEval = &ComputerChessPlayer::WhiteToMoveEval;
-    blackEval = &ComputerChessPlayer::BlackToMoveEval;
-}
-
-template Score ComputerChessPlayer::ToMoveEval<Side::White>(ChessBoard&, int, Score, Score);
-template Score ComputerChessPlayer::ToMoveEval<Side::Black>(ChessBoard&, int, Score, Score);
+template Score ToMoveScore<Side::White>(ChessBoard&, const EvalContext&);
+template Score ToMoveScore<Side::Black>(ChessBoard&, const EvalContext&);

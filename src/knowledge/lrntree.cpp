@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "search/random.h"
+#include "core/random.h"
 
 namespace {
 

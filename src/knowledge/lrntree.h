@@ -17,7 +17,7 @@
 #include <utility>
 
 #include "core/board.h"
-#include "ui/contracts.h"
+#include "core/game_result.h"
 
 constexpr int LearnBranchFileSize = 36;
 constexpr const char* LearnTreeFileName = "tolvane.tre";

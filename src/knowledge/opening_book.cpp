@@ -1,8 +1,8 @@
 #include "knowledge/opening_book.h"
 
+#include "core/random.h"
 #include "knowledge/book_builder.h"
 #include "knowledge/book_lines.h"
-#include "search/random.h"
 
 constinit const std::array<std::uint32_t, BookWordCount> OpeningBook::bookData =
     book_builder::BuildBook<BookWordCount>(BookLines);

@@ -2,10 +2,11 @@
 
 #include <new>
 
+#include "core/fatal.h"
+#include "eval/endgame.h"
 #include "search/clock.h"
 #include "search/experience.h"
 #include "search/transposition.h"
-#include "ui/fatal.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ ComputerChessPlayer::~ComputerChessPlayer() = default;
 
 void ComputerChessPlayer::SetTimeLimit(std::int32_t hundredths) {
     // A very short limit is suspicious but still obeyed.
-    if (hundredths < MinimumTimeLimit) userInterface.ShowMessage("Invalid search time for ComputerChessPlayer");
+    if (hundredths < MinimumTimeLimit) userInterface.InvalidTimeNotice();
     maxSearchDepth = TimedSearchDepthLimit;
     timedSearch = true;
     searchAborted = false;
@@ -43,6 +44,17 @@ void ComputerChessPlayer::SetSearchDepth(std::int32_t depth) {
     maxSearchDepth = depth;
     timedSearch = false;
     searchAborted = false;
+}
+
+void ComputerChessPlayer::SelectEvaluators(const ChessBoard& board) {
+    // A bare king against a rook or queen: the endgame evaluator, for the
+    // whole search.
+    if (IsBareKingEnding(board)) {
+        whiteEval = blackEval = &ComputerChessPlayer::EndgameEval;
+        return;
+    }
+    whiteEval = &ComputerChessPlayer::WhiteToMoveEval;
+    blackEval = &ComputerChessPlayer::BlackToMoveEval;
 }
 
 namespace {
@@ -113,9 +125,7 @@ bool ComputerChessPlayer::ChooseMove(ChessBoard& board, Move& move, std::int32_t
 
     if (WouldResign(whiteMoves, move.score)) {
         FileResignation(*this, board, whiteMoves ? BlackWins : WhiteWins);
-        userInterface.ShowMessage("");
-        userInterface.ShowMessage("Tolvane resigns");
-        userInterface.ShowMessage("resign");  // the protocol command
+        userInterface.ResignationNotice();
         return false;
     }
     return true;

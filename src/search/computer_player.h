@@ -1,17 +1,19 @@
 // The computer player: everything the search keeps between nodes and between
-// moves, and the operations that choose a move. All search, ordering and
-// evaluation state is public because move generation (ordering scores), the
-// evaluators and the experience steps read it directly.
+// moves, and the operations that choose a move. The search state is public
+// because the ordering scorer, the experience steps and the tools read it
+// directly; the evaluators are the eval layer's, called through thin members.
 #pragma once
 
 #include <climits>
 #include <cstdint>
 #include <memory>
 
+#include "core/best_path.h"
 #include "core/board.h"
-#include "search/best_path.h"
+#include "core/contracts.h"
+#include "eval/evaluate.h"
+#include "search/move_order.h"
 #include "search/search_signal.h"
-#include "ui/contracts.h"
 
 // Line records and repetition hashes are written only below this ply.
 constexpr int PathPlyLimit = 50;
@@ -19,12 +21,8 @@ constexpr int MaxRemembered = 200;
 constexpr int StatPlies = 100;
 constexpr int HistorySize = 4096;
 
-// Scores, from White's point of view. A side mated at ply p scores
-// WhiteWinScore - 10 * p for the winner.
+// Scores, from White's point of view (the mate scores are with Score).
 constexpr Score ResignThreshold = 1500;
-constexpr Score WhiteWinScore = 30000;
-constexpr Score MateThreshold = 29000;
-constexpr Score Infinity = 32000;    // the worst score for a side
 constexpr Score RootWindow = 31000;  // first bound of the root search
 
 // A clock value no search reaches.
@@ -104,11 +102,16 @@ public:
     // by the line of the child that answered it.
     void ExtendLine(int ply, Move move);
 
-    // Checks, captures, promotions and en passant, in the order of the scored
-    // full list.
-    template <Side S> void GenForcingMoves(ChessBoard& board, MoveList& list);
-    void GenWhiteForcingMoves(ChessBoard& board, MoveList& list) { GenForcingMoves<Side::White>(board, list); }
-    void GenBlackForcingMoves(ChessBoard& board, MoveList& list) { GenForcingMoves<Side::Black>(board, list); }
+    // Checks, captures, promotions and en passant, in the order of the full
+    // list as ordering scores it.
+    template <Side S>
+    void GenForcingMoves(ChessBoard& board, MoveList& list, const OrderingScorer<S>& ordering);
+    void GenWhiteForcingMoves(ChessBoard& board, MoveList& list, const OrderingScorer<Side::White>& ordering) {
+        GenForcingMoves<Side::White>(board, list, ordering);
+    }
+    void GenBlackForcingMoves(ChessBoard& board, MoveList& list, const OrderingScorer<Side::Black>& ordering) {
+        GenForcingMoves<Side::Black>(board, list, ordering);
+    }
 
     // Node-entry clock test; true means stop.
     bool PollClock();
@@ -117,17 +120,20 @@ public:
     // A request on signal; true when it stops the search.
     bool AnswerSignal();
 
-    // ---- evaluation ----
-    template <Side S> Score ToMoveEval(ChessBoard& board, int ply, Score alpha, Score beta);
+    // ---- evaluation: the evaluators of the eval layer, counted here ----
+    template <Side S> Score ToMoveEval(ChessBoard& board, int ply, Score alpha, Score beta) {
+        return ToMoveScore<S>(board, EvalContext{ply, alpha, beta, evaluations});
+    }
     Score WhiteToMoveEval(ChessBoard& board, int ply, Score alpha, Score beta) {
         return ToMoveEval<Side::White>(board, ply, alpha, beta);
     }
     Score BlackToMoveEval(ChessBoard& board, int ply, Score alpha, Score beta) {
         return ToMoveEval<Side::Black>(board, ply, alpha, beta);
     }
-    // The bare-king evaluator, for either side to move; defined with the
-    // endgame terms.
-    Score EndgameEval(ChessBoard& board, int ply, Score alpha, Score beta);
+    // The bare-king evaluator, for either side to move.
+    Score EndgameEval(ChessBoard& board, int ply, Score alpha, Score beta) {
+        return EndgameScore(board, EvalContext{ply, alpha, beta, evaluations});
+    }
     // Installs the evaluator pair for one search from the material on the board.
     void SelectEvaluators(const ChessBoard& board);
 
@@ -163,8 +169,9 @@ public:
     std::uint32_t predictedHash = 0;     // after our move and the expected reply; 0 none
     std::int32_t lastCompletedDepth = 0;
     std::uint32_t hashAtPly[MaxPathMoves] = {};
-    std::int32_t currentPly = 0;         // ply of the list being generated
-    bool followExpected = false;
+    // The ply and the table move of the last node that generated its list;
+    // the root and the quiescence nodes order their lists against them.
+    std::int32_t currentPly = 0;
     Move hashMove{};
     std::unique_ptr<std::int16_t[]> whiteHistory;
     std::unique_ptr<std::int16_t[]> blackHistory;

@@ -1,11 +1,9 @@
 #include "search/experience.h"
 
-#include <cstdio>
-
+#include "core/random.h"
 #include "knowledge/lrntree.h"
 #include "knowledge/opening_book.h"
 #include "search/computer_player.h"
-#include "search/random.h"
 
 namespace {
 
@@ -39,7 +37,7 @@ bool TryBookMove(ComputerChessPlayer& player, ChessBoard& board, Move& move) {
     if (!FindRootMove(player.rootMoves, picked, picked)) return false;
     picked.score = 0;
     move = picked;
-    player.UserInterface().ShowMessage("opening book move");
+    player.UserInterface().BookMoveNotice();
     return true;
 }
 
@@ -50,9 +48,7 @@ bool TryLearnedMove(ComputerChessPlayer& player, ChessBoard& board, Move& move) 
     const bool found = tree.PickLearnedMove(board, learned, player.timeLimit, player.rootMoves);
     tree.Close();
     if (!found) return false;
-    char text[64];
-    FormatLearnedMoveMessage(learned.score, text, sizeof text);
-    player.UserInterface().ShowMessage(text);
+    player.UserInterface().LearnedMoveNotice(learned.score);
     move = learned;
     return true;
 }
@@ -83,8 +79,4 @@ void FileResignation(ComputerChessPlayer&, ChessBoard& board, GameResult result)
     LearnTree tree;
     tree.RecordGameResult(board, result);
     tree.Close();
-}
-
-void FormatLearnedMoveMessage(Score score, char* text, std::size_t size) {
-    std::snprintf(text, size, "learned experience move (%6d)", int(score));
 }

@@ -7,7 +7,7 @@
 #include <cstddef>
 
 #include "core/board.h"
-#include "ui/contracts.h"
+#include "core/game_result.h"
 
 class ComputerChessPlayer;
 
@@ -38,6 +38,3 @@ void FileSearchedMove(ComputerChessPlayer& player, ChessBoard& board, Move move)
 
 // The player resigns the game on board; result is the opponent's win.
 void FileResignation(ComputerChessPlayer& player, ChessBoard& board, GameResult result);
-
-// "learned experience move (%6d)" with the stored score.
-void FormatLearnedMoveMessage(Score score, char* text, std::size_t size);

@@ -35,23 +35,26 @@ int HistoryIndex(Move move) {
 }
 
 template <Side S>
-Score OrderingScore(const ComputerChessPlayer& player, const ChessBoard& board, Move move,
-                    std::uint8_t prevDest) {
+OrderingScorer<S>::OrderingScorer(const ComputerChessPlayer& player, int ply, bool followExpected, Move hashMove)
+    : ply(ply),
+      followExpected(followExpected),
+      hashMove(hashMove),
+      expectedLine(player.expectedLine),
+      parentLine(ply >= 1 && ply < PathPlyLimit ? &player.plyPath[ply - 1] : nullptr),
+      history(SearchSide<S>::History(player)) {}
+
+template <Side S>
+Score OrderingScorer<S>::ScoreMove(const ChessBoard& board, Move move, std::uint8_t prevDest) const {
     using T = SideTraits<S>;
     using Mover = SearchSide<S>;
-    const int ply = player.currentPly;
 
-    if (player.followExpected && ply <= player.expectedLine.depth && ply < PathPlyLimit &&
-        SameMove(move, player.expectedLine.m[ply]))
+    if (followExpected && ply <= expectedLine.depth && ply < PathPlyLimit && SameMove(move, expectedLine.m[ply]))
         return Score(Mover::Sign * ExpectedMoveScore);
-    if (SameMove(move, player.hashMove)) return Score(Mover::Sign * TableMoveScore);
+    if (SameMove(move, hashMove)) return Score(Mover::Sign * TableMoveScore);
 
     // The mover's gain on top of the material balance after the move.
     int gain = 0;
-    if (ply >= 1 && ply < PathPlyLimit) {
-        const BestPath& parentLine = player.plyPath[ply - 1];
-        if (parentLine.depth >= ply && SameMove(move, parentLine.m[ply])) gain += BestLineReplyBonus;
-    }
+    if (parentLine && parentLine->depth >= ply && SameMove(move, parentLine->m[ply])) gain += BestLineReplyBonus;
     if (board.flags & Mover::EnemyCheck) gain += CheckBonus;
     if (move.dest == prevDest) gain += RecaptureBonus;
     if (!move.IsSpecial()) {
@@ -68,7 +71,7 @@ Score OrderingScore(const ComputerChessPlayer& player, const ChessBoard& board, 
         const int homeRank = S == Side::White ? RankOf(s) : 7 - RankOf(s);
         if (homeRank <= 2 && Mover::Sign * (d - s) >= 10) gain += DevelopingBonus;
     }
-    gain += Mover::History(player)[HistoryIndex<S>(move)] >> 4;
+    gain += history[HistoryIndex<S>(move)] >> 4;
 
     const Score material = MaterialScore(board.wmaterial, board.bmaterial);
     return WrapScore(material + Mover::Sign * gain);
@@ -89,7 +92,7 @@ void AgeHistory(ComputerChessPlayer& player) {
 
 template int HistoryIndex<Side::White>(Move);
 template int HistoryIndex<Side::Black>(Move);
-template Score OrderingScore<Side::White>(const ComputerChessPlayer&, const ChessBoard&, Move, std::uint8_t);
-template Score OrderingScore<Side::Black>(const ComputerChessPlayer&, const ChessBoard&, Move, std::uint8_t);
+template class OrderingScorer<Side::White>;
+template class OrderingScorer<Side::Black>;
 template void UpdateHistory<Side::White>(std::int16_t*, Move);
 template void UpdateHistory<Side::Black>(std::int16_t*, Move);

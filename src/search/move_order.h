@@ -7,7 +7,9 @@
 
 #include <cstdint>
 
+#include "core/best_path.h"
 #include "core/board.h"
+#include "core/move_scorer.h"
 
 class ComputerChessPlayer;
 
@@ -20,10 +22,26 @@ constexpr Score TableMoveScore = 10000;
 constexpr std::int16_t HistoryStep = 35;
 constexpr std::int16_t HistoryLimit = 2800;
 
-// prevDest is the dest byte of the move made just before this one.
+// The ordering of one node's list. Everything it reads is fixed when it is
+// made: the node's ply, whether the node lies on the expected line, the move
+// the transposition table suggests (one whose source is 0 matches nothing),
+// and the player's expected line, the line below the parent node and the
+// mover's history table.
 template <Side S>
-Score OrderingScore(const ComputerChessPlayer& player, const ChessBoard& board, Move move,
-                    std::uint8_t prevDest);
+class OrderingScorer final : public MoveScorer<S> {
+public:
+    OrderingScorer(const ComputerChessPlayer& player, int ply, bool followExpected, Move hashMove);
+
+    Score ScoreMove(const ChessBoard& board, Move move, std::uint8_t prevDest) const override;
+
+private:
+    int ply;
+    bool followExpected;
+    Move hashMove;
+    const BestPath& expectedLine;
+    const BestPath* parentLine;  // null at the root and from PathPlyLimit on
+    const std::int16_t* history;
+};
 
 // 64 * from + to over a1..h8; a special move uses the square its pawn or king
 // lands on, and queen-side castling (with any unknown code) index 0.

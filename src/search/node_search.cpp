@@ -47,7 +47,6 @@ Score ComputerChessPlayer::Search(ChessBoard& board, int ply, Score alpha, Score
     }
 
     currentPly = ply;
-    followExpected = onExpected;
     TranspositionTable& table = ProgramTranspositionTable();
     const TableEntry* entry = table.Probe<S>(board.hashCode);
     if (entry)
@@ -56,7 +55,8 @@ Score ComputerChessPlayer::Search(ChessBoard& board, int ply, Score alpha, Score
         hashMove.source = 0;
 
     MoveList list;
-    const int n = board.GenMoves<S>(list, this);
+    const OrderingScorer<S> ordering(*this, ply, onExpected, hashMove);
+    const int n = board.GenMoves<S>(list, &ordering);
     generatedMoves += n;
     if (ply < StatPlies) generatedPerPly[ply] += n;
     if (ply < PathPlyLimit) plyPath[ply].depth = ply - 1;
@@ -109,13 +109,15 @@ Score ComputerChessPlayer::Quiesce(ChessBoard& board, int ply, Score alpha, Scor
     }
 
     currentPly = ply;
-    followExpected = onExpected;
+    // A quiescence node probes no table: its list is ordered against the
+    // table move of the last full-width node searched, on purpose.
+    const OrderingScorer<S> ordering(*this, ply, onExpected, hashMove);
     MoveList list;
     // Checks are tried on the first plies beyond the horizon only.
     if (ply > searchDepth + forcingPlies)
-        board.GenCaptures<S>(list, this);
+        board.GenCaptures<S>(list, &ordering);
     else
-        GenForcingMoves<S>(board, list);
+        GenForcingMoves<S>(board, list, ordering);
     generatedMoves += list.num;
     if (ply < StatPlies) generatedPerPly[ply] += list.num;
 
@@ -172,9 +174,9 @@ void ComputerChessPlayer::ExtendLine(int ply, Move move) {
 }
 
 template <Side S>
-void ComputerChessPlayer::GenForcingMoves(ChessBoard& board, MoveList& list) {
+void ComputerChessPlayer::GenForcingMoves(ChessBoard& board, MoveList& list, const OrderingScorer<S>& ordering) {
     MoveList all;
-    board.GenMoves<S>(all, this);
+    board.GenMoves<S>(all, &ordering);
     list.num = 0;
     for (int i = 0; i < all.num; ++i) {
         const Move move = all.m[i];
@@ -194,5 +196,7 @@ template const Move* ComputerChessPlayer::SearchMoves<Side::White>(ChessBoard&, 
                                                                    bool, Score&);
 template const Move* ComputerChessPlayer::SearchMoves<Side::Black>(ChessBoard&, MoveList&, int, Score&, Score&, bool,
                                                                    bool, Score&);
-template void ComputerChessPlayer::GenForcingMoves<Side::White>(ChessBoard&, MoveList&);
-template void ComputerChessPlayer::GenForcingMoves<Side::Black>(ChessBoard&, MoveList&);
+template void ComputerChessPlayer::GenForcingMoves<Side::White>(ChessBoard&, MoveList&,
+                                                                const OrderingScorer<Side::White>&);
+template void ComputerChessPlayer::GenForcingMoves<Side::Black>(ChessBoard&, MoveList&,
+                                                                const OrderingScorer<Side::Black>&);

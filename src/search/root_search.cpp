@@ -11,9 +11,12 @@ template <Side S>
 void ComputerChessPlayer::Think(ChessBoard& board, Move& move) {
     using Mover = SearchSide<S>;
     searchingForWhite = Mover::IsWhite;
-    followExpected = false;
 
-    board.GenMoves<S>(rootMoves, this);
+    // The root list is ordered as if it stood at the ply of the last node the
+    // previous search generated, against that node's table move: the root
+    // sets neither, and its order has always followed from them.
+    const OrderingScorer<S> ordering(*this, currentPly, false, hashMove);
+    board.GenMoves<S>(rootMoves, &ordering);
     move = rootMoves.num > 0 ? rootMoves.m[0] : NullMove;
 
     generatedMoves = rootMoves.num;
@@ -138,7 +141,7 @@ BestPath* ComputerChessPlayer::SaveRootLine(Move rootMove) {
         if (SameMove(remembered[i].m[0], rootMove)) entry = &remembered[i];
     if (!entry) {
         if (numRemembered == MaxRemembered) {
-            userInterface.ShowMessage("BestPath top-level-move overflow!");
+            userInterface.RootLineOverflowNotice();
             return nullptr;
         }
         entry = &remembered[numRemembered++];

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "ui/fatal.h"
+#include "core/fatal.h"
 
 TranspositionTable::TranspositionTable() {
     whiteTable = new (std::nothrow) TableEntry[size];

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "ui/fatal.h"
+#include "core/fatal.h"
 #include "ui/game_file.h"
 #include "ui/game_record.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "core/board.h"
-#include "ui/contracts.h"
+#include "core/contracts.h"
 
 class ChessGame {
 public:

@@ -8,9 +8,9 @@
 #include <iterator>
 #include <new>
 
+#include "core/fatal.h"
 #include "search/computer_player.h"
 #include "ui/chess_game.h"
-#include "ui/fatal.h"
 #include "ui/game_record.h"
 #include "ui/human_player.h"
 #include "ui/interrupt.h"

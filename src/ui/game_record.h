@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/board.h"
-#include "ui/contracts.h"
+#include "core/contracts.h"
 
 // Adds a decided game to the learning tree; a draw and a missing tree file
 // record nothing.

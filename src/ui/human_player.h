@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/board.h"
-#include "ui/contracts.h"
+#include "core/contracts.h"
 
 class HumanChessPlayer : public ChessPlayer {
 public:

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "ui/contracts.h"
+#include "ui/engine_messages.h"
 
 // Values shared by every console interface of the process: the figures of the
 // statistics and thinking lines, and the game log's move number.
@@ -21,7 +21,7 @@ struct ConsoleReport {
 };
 extern ConsoleReport consoleReport;
 
-class ChessUI_stdio : public ChessUI {
+class ChessUI_stdio : public MessageTextUI {
 public:
     // Deletes the game log. The streams default to the process's own.
     explicit ChessUI_stdio(std::FILE* input = stdin, std::FILE* output = stdout);

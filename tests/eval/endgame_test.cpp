@@ -2,8 +2,8 @@
 
 #include "eval/endgame.h"
 #include "eval_fixture.h"
+#include "core/random.h"
 #include "search/computer_player.h"
-#include "search/random.h"
 #include "ui/silent_ui.h"
 
 namespace {

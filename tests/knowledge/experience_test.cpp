@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "core/notation.h"
+#include "core/random.h"
 #include "knowledge/lrntree.h"
 #include "search/computer_player.h"
-#include "search/random.h"
+#include "ui/engine_messages.h"
 #include "test_games.h"
 #include "ui/silent_ui.h"
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "search/random.h"
+#include "core/random.h"
 #include "test_games.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "core/fen.h"
 #include "core/notation.h"
+#include "core/random.h"
 #include "knowledge/book_lines.h"
-#include "search/random.h"
 #include "test_games.h"
 
 namespace {

@@ -9,14 +9,16 @@ class OrderingTest : public ::testing::Test {
 protected:
     // The list as the search would see it at ply.
     MoveList Ordered(ChessBoard& board, int ply) {
-        player->currentPly = ply;
         MoveList list;
         board_test::GenMoves(board, list);  // plain first: the player's list must hold the same moves
         MoveList ordered;
-        if (board.whiteToMove)
-            board.GenWhiteMoves(ordered, player.get());
-        else
-            board.GenBlackMoves(ordered, player.get());
+        if (board.whiteToMove) {
+            const OrderingScorer<Side::White> ordering(*player, ply, followExpected, player->hashMove);
+            board.GenWhiteMoves(ordered, &ordering);
+        } else {
+            const OrderingScorer<Side::Black> ordering(*player, ply, followExpected, player->hashMove);
+            board.GenBlackMoves(ordered, &ordering);
+        }
         EXPECT_EQ(ordered.num, list.num);
         return ordered;
     }
@@ -31,6 +33,7 @@ protected:
 
     RecordingUI ui;
     std::unique_ptr<ComputerChessPlayer> player = FixedDepthPlayer(ui, 1);
+    bool followExpected = false;  // the node lies on the expected line
 };
 
 TEST_F(OrderingTest, SmallTermsOnTopOfTheMaterialBalance) {
@@ -73,7 +76,7 @@ TEST_F(OrderingTest, ExpectedLineFirstThenTableMoveBothColours) {
         SCOPED_TRACE(white);
         auto board = FenBoard(white ? InitialFen : "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1");
         const int sign = white ? 1 : -1;
-        player->followExpected = true;
+        followExpected = true;
         player->expectedLine.depth = 3;
         player->expectedLine.m[3] = FindMove(*board, white ? "h2h3" : "h7h6");
         player->hashMove = FindMove(*board, white ? "a2a3" : "a7a6");
@@ -85,14 +88,14 @@ TEST_F(OrderingTest, ExpectedLineFirstThenTableMoveBothColours) {
         for (int i = 2; i < list.num; ++i) EXPECT_LT(sign * list.m[i].score, 1000);
 
         // Off the expected line, or past its end, the key does not apply.
-        player->followExpected = false;
+        followExpected = false;
         EXPECT_NE(Ordered(*board, 3).m[0].score, sign * 20000);
-        player->followExpected = true;
+        followExpected = true;
         player->expectedLine.depth = 2;
         EXPECT_NE(Ordered(*board, 3).m[0].score, sign * 20000);
         player->hashMove.source = 0;  // no table move
         EXPECT_NE(Ordered(*board, 3).m[0].score, sign * 10000);
-        player->followExpected = false;
+        followExpected = false;
     }
 }
 

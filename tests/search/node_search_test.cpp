@@ -114,10 +114,11 @@ TEST(NodeSearch, CutOffNeedsTheBoundPassedByTheBias) {
         RecordingUI ui;
         auto probe = FixedDepthPlayer(ui, 1);
         probe->searchDepth = 1;
-        probe->currentPly = 1;
-        probe->hashMove.source = 0;
         MoveList list;
-        white ? board->GenWhiteMoves(list, probe.get()) : board->GenBlackMoves(list, probe.get());
+        const Move noTableMove{};
+        const OrderingScorer<Side::White> whiteOrdering(*probe, 1, false, noTableMove);
+        const OrderingScorer<Side::Black> blackOrdering(*probe, 1, false, noTableMove);
+        white ? board->GenWhiteMoves(list, &whiteOrdering) : board->GenBlackMoves(list, &blackOrdering);
         ASSERT_GT(list.num, 1);
         Move first = list.m[0];
         UnmoveInfo info;
@@ -183,7 +184,7 @@ TEST(NodeSearch, ForcingMovesAreChecksCapturesPromotionsAndEnPassant) {
     RecordingUI ui;
     auto player = FixedDepthPlayer(ui, 1);
     MoveList forcing, all;
-    player->GenWhiteForcingMoves(*board, forcing);
+    player->GenWhiteForcingMoves(*board, forcing, OrderingScorer<Side::White>(*player, 0, false, player->hashMove));
     board->GenWhiteMoves(all);
     int expected = 0;
     for (int i = 0; i < all.num; ++i) {

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "core/board.h"
+#include "core/contracts.h"
 #include "core/fen.h"
 #include "core/notation.h"
 #include "ui/command_loop.h"
-#include "ui/contracts.h"
 #include "ui/game_record.h"
 #include "ui/sound_player.h"
 #include "ui/speech.h"

@@ -5,14 +5,9 @@
 
 #include <cstdint>
 
+#include "core/best_path.h"
 #include "core/board.h"
-#include "search/best_path.h"
-
-using GameResult = int;  // 0 draw, 1 White wins, 2 Black wins
-constexpr GameResult Draw = 0, WhiteWins = 1, BlackWins = 2;
-
-using SideCode = int;  // 1 White, 2 Black
-constexpr SideCode WhiteSide = 1, BlackSide = 2;
+#include "core/game_result.h"
 
 class ChessUI;
 
@@ -54,6 +49,12 @@ public:
     virtual void RootMoveNotice(ChessBoard& /*board*/, Move /*move*/, int /*level*/) {}
     virtual void BestPathNotice(ChessBoard& /*board*/, const BestPath& /*path*/) {}
     virtual void MateNotice(int /*movesToMate*/) {}
+    // The computer player's events that the console shows as text.
+    virtual void BookMoveNotice() {}
+    virtual void LearnedMoveNotice(Score /*storedScore*/) {}
+    virtual void ResignationNotice() {}
+    virtual void InvalidTimeNotice() {}       // a think time below a tenth of a second
+    virtual void RootLineOverflowNotice() {}  // no room left for another root move's line
     virtual void TracePly(int /*depth*/, ChessBoard& /*board*/, Move /*move*/) {}
     virtual void TraceReturn(int /*depth*/, ChessBoard& /*board*/, Score /*score*/) {}
 };

@@ -1,4 +1,4 @@
-#include "ui/fatal.h"
+#include "core/fatal.h"
 
 #include <cstdio>
 #include <cstdlib>
