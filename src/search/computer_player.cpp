@@ -123,8 +123,8 @@ bool ComputerChessPlayer::ChooseMove(ChessBoard& board, Move& move, std::int32_t
         }
     }
 
+    // The game driver records the resigned game, once.
     if (WouldResign(whiteMoves, move.score)) {
-        FileResignation(*this, board, whiteMoves ? BlackWins : WhiteWins);
         userInterface.ResignationNotice();
         return false;
     }

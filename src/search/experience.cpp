@@ -74,9 +74,3 @@ void FileSearchedMove(ComputerChessPlayer& player, ChessBoard& board, Move move)
     tree.RecordSearchedMove(board, move, player.timeLimit, player.evaluations);
     tree.Close();
 }
-
-void FileResignation(ComputerChessPlayer&, ChessBoard& board, GameResult result) {
-    LearnTree tree;
-    tree.RecordGameResult(board, result);
-    tree.Close();
-}

@@ -35,6 +35,3 @@ template <Side S> void ChooseAmongBest(const MoveList& rootMoves, Score bias, Mo
 // After the iterations, once the time limit has been restored: files the
 // searched move for the current position (timed searches only).
 void FileSearchedMove(ComputerChessPlayer& player, ChessBoard& board, Move move);
-
-// The player resigns the game on board; result is the opponent's win.
-void FileResignation(ComputerChessPlayer& player, ChessBoard& board, GameResult result);

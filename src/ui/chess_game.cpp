@@ -55,7 +55,7 @@ bool ChessGame::PlayTurn(Move& current) {
         player->GameEnded(board);
         const GameResult result = InCheck<S>(board) ? TurnTraits<S>::OpponentWins : Draw;
         ui.AnnounceResult(result);
-        recordGameResult(board, result);
+        SettleGame(board, result);
         return false;
     }
     // The last move may have completed a draw; before the first move and after
@@ -63,7 +63,7 @@ bool ChessGame::PlayTurn(Move& current) {
     if (current.IsReal() && board.IsDefiniteDraw(nullptr)) {
         player->GameEnded(board);
         ui.AnnounceResult(Draw);
-        recordGameResult(board, Draw);
+        SettleGame(board, Draw);
         return false;
     }
 
@@ -72,7 +72,9 @@ bool ChessGame::PlayTurn(Move& current) {
         opponent->OpponentResigned();
         const int code = player->ResignCode();
         ui.AnnounceSurrender(TurnTraits<S>::Code, code);
-        recordGameResult(board, TurnTraits<S>::OpponentWins);
+        // Giving up after the game has ended otherwise (a "quit" after the
+        // GUI's result line, "resign" and "iwin") adds nothing.
+        SettleGame(board, TurnTraits<S>::OpponentWins);
         return false;
     }
     if (!current.IsReal()) return true;  // nothing to play: ask again
@@ -80,12 +82,14 @@ bool ChessGame::PlayTurn(Move& current) {
     ui.ShowMove(board, current, timeSpent);  // formatted against the position before it
     UnmoveInfo info;
     board.MakeMove<S>(current, info, true, true);
+    ResumeGame();
     return true;
 }
 
 void ChessGame::RunGame() {
     if (whitePlayer == nullptr || blackPlayer == nullptr)
         FatalError("Chess player(s) not initialized!");
+    ResumeGame();
     Move current{};
     for (;;) {
         if (autoSaveName) SaveGameFile(board, autoSaveName.get());

@@ -137,6 +137,8 @@ bool ChessUI_stdio::InputMove(ChessBoard& board, int& source, int& dest) {
                 std::exit(0);
             }
         } else if (command == "result") {
+            // The GUI's word on how the game ended, unless it is known already.
+            SettleGame(board, ResultOfResultLine(rest));
             SkipRestOfLine(input, line);
         } else if (command == "white") {
             if (nestedGames < MaxNestedGames) PlayGameAsWhite();
@@ -170,11 +172,11 @@ bool ChessUI_stdio::InputMove(ChessBoard& board, int& source, int& dest) {
         } else if (command == "xboard") {
             std::fprintf(output, "feature done=0\n");
         } else if (command == "resign") {
-            recordGameResult(board, board.WhiteToMove() ? BlackWins : WhiteWins);
+            SettleGame(board, board.WhiteToMove() ? BlackWins : WhiteWins);
             std::fprintf(output, "resign\n");
             return false;
         } else if (command == "iwin") {
-            recordGameResult(board, board.WhiteToMove() ? WhiteWins : BlackWins);
+            SettleGame(board, board.WhiteToMove() ? WhiteWins : BlackWins);
             return false;
         } else if (ParseMoveText(command, board, source, dest)) {
             return true;

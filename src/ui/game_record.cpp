@@ -8,3 +8,32 @@ void RecordGameInLearnTree(const ChessBoard& board, GameResult result) {
 }
 
 GameResultRecorder recordGameResult = RecordGameInLearnTree;
+
+namespace {
+
+bool gameSettled = false;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+}  // namespace
+
+void SettleGame(const ChessBoard& board, GameResult result) {
+    if (gameSettled) return;
+    gameSettled = true;
+    recordGameResult(board, result);
+}
+
+bool GameSettled() { return gameSettled; }
+
+void ResumeGame() { gameSettled = false; }
+
+GameResult ResultOfResultLine(std::string_view rest) {
+    std::size_t start = 0;
+    while (start < rest.size() && IsBlank(rest[start])) ++start;
+    std::size_t end = start;
+    while (end < rest.size() && !IsBlank(rest[end])) ++end;
+    const std::string_view token = rest.substr(start, end - start);
+    if (token == "1-0") return WhiteWins;
+    if (token == "0-1") return BlackWins;
+    return Draw;
+}

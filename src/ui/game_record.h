@@ -1,7 +1,13 @@
-// Where the front end reports a finished game to the learning tree: the game
-// driver at the end of every game, and the command loop for "resign" and
-// "iwin".
+// Where the front end reports a finished game to the learning tree. Each game
+// is recorded once, by whoever learns first how it ended: the game driver
+// (mate, stalemate, a draw, a player giving up) or the command loop (the GUI's
+// "result" line, "resign", "iwin"). Later news of the same ending records
+// nothing more: the GUI's result line after the engine saw the mate itself,
+// the "quit" that follows a result line or a finished game. A move played or
+// a game begun opens the next ending.
 #pragma once
+
+#include <string_view>
 
 #include "core/board.h"
 #include "core/contracts.h"
@@ -13,3 +19,16 @@ void RecordGameInLearnTree(const ChessBoard& board, GameResult result);
 // Every report goes through this pointer, so tests can watch the results.
 using GameResultRecorder = void (*)(const ChessBoard& board, GameResult result);
 extern GameResultRecorder recordGameResult;
+
+// The game on board has ended with result (Draw also for an ending without a
+// known result): reported to the learning tree unless this ending is known
+// already.
+void SettleGame(const ChessBoard& board, GameResult result);
+bool GameSettled();
+// A move was made or a game begins: the next ending is news again.
+void ResumeGame();
+
+// The result named by the text after the "result" command: its first word
+// "1-0" or "0-1". A draw, an aborted game ("*"), a missing or unknown word:
+// Draw, which records nothing.
+GameResult ResultOfResultLine(std::string_view rest);

@@ -126,13 +126,13 @@ void SeedTree(const TempDir& dir) {
     ASSERT_EQ(tree.RecordSearchedMove(board, Legal(board, "d7d5"), 500, 1000), 2);
 }
 
-TEST(LearningEndToEnd, ResignCountsTheLossTwiceAndIwinCancelsOut) {
+TEST(LearningEndToEnd, ResignIsTheLossAndIwinTheWinOfTheSideToMoveOnce) {
     struct Case {
         const char* command;
         std::int32_t net;
         const char* reply;
     };
-    const Case cases[] = {{"resign", -2, "\nresign\n"}, {"iwin", 0, nullptr}};
+    const Case cases[] = {{"resign", -1, "\nresign\n"}, {"iwin", 1, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         TempDir dir;

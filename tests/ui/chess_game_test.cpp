@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/game_file.h"
+#include "ui/human_player.h"
 #include "ui/silent_ui.h"
 #include "ui_test_support.h"
 
@@ -110,6 +111,51 @@ TEST_F(ChessGameTest, NullMoveAsksTheSamePlayerAgainAfterRewritingTheAutoSave) {
     EXPECT_EQ(white->rewrites, 3);
     EXPECT_EQ(ui.calls.front(), "show e2-e4 250");
     EXPECT_EQ(board.GetCurrentPlyNumber(), 1);
+}
+
+// The human side's lines as the GUI or a user sends them, against a player
+// that answers e2-e4 with e7-e5 and then waits: each game is recorded once.
+TEST_F(ChessGameTest, EachEndingFromTheCommandLoopIsRecordedOnce) {
+    struct Case {
+        const char* lines;
+        std::vector<GameResult> recorded;
+    };
+    const Case cases[] = {
+        {"e2e4\nquit\n", {BlackWins}},  // the human side gives up
+        {"e2e4\nexit\n", {BlackWins}},
+        {"e2e4\n", {BlackWins}},         // the end of input
+        {"e2e4\nresign\nquit\n", {BlackWins}},
+        {"e2e4\niwin\n", {WhiteWins}},
+        {"e2e4\nresult 1-0 {Black resigns}\nquit\n", {WhiteWins}},
+        {"e2e4\nresult 0-1 {White lost on time}\nexit\n", {BlackWins}},
+        {"e2e4\nresult 1/2-1/2 {Xboard adjudication: long game}\nquit\n", {Draw}},
+        {"e2e4\nresult * {Game aborted}\n", {Draw}},
+        // A move after the result line opens the next ending.
+        {"e2e4\nresult 1-0 {Black resigns}\nd2d4\nquit\n", {WhiteWins, BlackWins}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        Console console(c.lines);
+        ChessUI_stdio stdio(console.in, console.out);
+        recorded.clear();
+        FromFen(board, InitialFen);
+        ChessGame game(board, stdio, new HumanChessPlayer(stdio), new ScriptedPlayer(stdio, {"e7e5", "d7d5"}));
+        game.RunGame();
+        EXPECT_EQ(recorded, c.recorded);
+    }
+}
+
+TEST_F(ChessGameTest, AGameThatEndedOnTheBoardIgnoresTheGuisResultAndQuit) {
+    // Black mates, then the GUI's result and quit reach the loop of the game
+    // waiting outside.
+    EXPECT_EQ(Run({"f2f3", "g2g4"}, {"e7e5", "d8h4"}).back(), "result 2");
+    Console console("result 0-1 {Black mates}\nquit\n");
+    ChessUI_stdio stdio(console.in, console.out);
+    ChessBoard outer;
+    int source = 0, dest = 0;
+    EXPECT_FALSE(stdio.InputMove(outer, source, dest));
+    EXPECT_TRUE(GameSettled());
+    EXPECT_EQ(recorded, std::vector<GameResult>{BlackWins});
 }
 
 TEST_F(ChessGameTest, MissingPlayerIsFatal) {

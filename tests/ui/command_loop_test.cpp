@@ -68,18 +68,70 @@ TEST_F(CommandLoopTest, NewResetsTheBoard) {
     EXPECT_TRUE(board.WhiteToMove());
 }
 
-TEST_F(CommandLoopTest, ResignAndIwinRecordTheSideToMove) {
-    ChessBoard board;
-    Reply r = Input("resign\n", board);
-    EXPECT_FALSE(r.result);
-    EXPECT_EQ(r.output, "\n\nresign\n");
-    EXPECT_FALSE(Input("iwin\n", board).result);
-    Play(board, "e2e4");
-    EXPECT_FALSE(Input("resign\n", board).result);
-    r = Input("iwin\n", board);
-    EXPECT_FALSE(r.result);
-    EXPECT_EQ(r.output, "\n\n");
-    EXPECT_EQ(recorded, (std::vector<GameResult>{BlackWins, WhiteWins, WhiteWins, BlackWins}));
+TEST_F(CommandLoopTest, ResignAndIwinSettleTheGameForTheSideToMove) {
+    struct Case {
+        const char* moves;
+        const char* command;
+        GameResult result;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"", "resign", BlackWins, "\n\nresign\n"},
+        {"", "iwin", WhiteWins, "\n\n"},
+        {"e2e4", "resign", WhiteWins, "\n\nresign\n"},
+        {"e2e4", "iwin", BlackWins, "\n\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.moves) + " " + c.command);
+        ChessBoard board;
+        Play(board, c.moves);
+        recorded.clear();
+        ResumeGame();
+        const Reply r = Input(std::string(c.command) + "\n", board);
+        EXPECT_FALSE(r.result);
+        EXPECT_EQ(r.output, c.output);
+        EXPECT_EQ(recorded, std::vector<GameResult>{c.result});
+        EXPECT_TRUE(GameSettled());
+        // Said again about the same ending, it adds nothing.
+        EXPECT_FALSE(Input(std::string(c.command) + "\n", board).result);
+        EXPECT_EQ(recorded, std::vector<GameResult>{c.result});
+    }
+}
+
+TEST_F(CommandLoopTest, ResultLineSettlesTheGameOnceAndReadsOn) {
+    // Built by appending: GCC warns falsely about a literal plus a temporary here.
+    std::string longComment(1, '{');
+    longComment.append(600, 'x').append(" e2e4 ").append(300, 'y').append(1, '}');
+    struct Case {
+        std::string lines;
+        GameResult result;
+    };
+    const Case cases[] = {
+        {"result 1-0 {Black resigns}\n", WhiteWins},
+        {"result 0-1 {White lost on time}\n", BlackWins},
+        {"result\t  0-1\n", BlackWins},
+        {"result 1/2-1/2 {Xboard adjudication: long game}\n", Draw},
+        {"result * {Game aborted}\n", Draw},
+        {"result\n", Draw},
+        {"result 1-0x\n", Draw},
+        {"result {1-0}\n", Draw},
+        {"result 1-0 " + longComment + "\n", WhiteWins},
+        {std::string("result ").append(300, '1').append(1, '\n'), Draw},
+        {"result 0-1 {White resigns}\nresult 1-0 {again}\n", BlackWins},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.substr(0, 40));
+        ChessBoard board;
+        recorded.clear();
+        ResumeGame();
+        // Nothing of the result line is taken for a move.
+        const Reply r = Input(c.lines + "d2d4\n", board);
+        EXPECT_TRUE(r.result);
+        EXPECT_EQ(r.source, MakeSquare(3, 1));
+        EXPECT_EQ(r.output, "\n\n");
+        EXPECT_EQ(recorded, std::vector<GameResult>{c.result});
+        EXPECT_TRUE(GameSettled());
+    }
 }
 
 TEST_F(CommandLoopTest, SideAndThinkingSwitches) {

@@ -42,6 +42,7 @@ protected:
         speech = SpeechState{};
         recordGameResult = [](const ChessBoard&, GameResult result) { recorded.push_back(result); };
         recorded.clear();
+        ResumeGame();
         playSoundFile = [](const char* file) { played.push_back(file); };
         played.clear();
     }
