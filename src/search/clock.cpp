@@ -1,5 +1,6 @@
 #include "search/clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -27,6 +28,9 @@ constexpr std::int32_t LateReading = 10;
 constexpr std::int32_t IntervalGrowth = 100;
 // The current iteration may finish when it runs this much worse than the last one.
 constexpr int ExtensionDrop = 30;
+// A timed move takes at most this many times its limit, extension or not,
+// unless the front end sets a hard limit of its own.
+constexpr std::int64_t HardLimitFactor = 3;
 
 }  // namespace
 
@@ -50,12 +54,20 @@ void SetMillisecondSource(MillisecondSource source) {
     programStart = millisecondSource();
 }
 
+std::int32_t ClockAfter(std::int32_t start, std::int64_t ticks) {
+    const std::int64_t at = std::int64_t(start) + ticks;
+    return std::int32_t(std::clamp<std::int64_t>(at, INT32_MIN, INT32_MAX));
+}
+
 void ComputerChessPlayer::StartClock(std::int32_t now) {
-    const std::int32_t perHundredth = ClockTicksPerHundredth();
+    const std::int64_t perHundredth = ClockTicksPerHundredth();
     checkCounter = 0;
     lastCheckTime = now;
-    stopTime = now + timeLimit * perHundredth;
-    hardStopTime = hardTimeLimit > 0 ? now + hardTimeLimit * perHundredth : NoStopTime;
+    stopTime = ClockAfter(now, timeLimit * perHundredth);
+    // Without a hard limit of the front end's own, an extension may take the
+    // move to three times its limit, no further.
+    const std::int64_t hardLimit = hardTimeLimit > 0 ? hardTimeLimit : std::int64_t(timeLimit) * HardLimitFactor;
+    hardStopTime = ClockAfter(now, hardLimit * perHundredth);
 }
 
 bool ComputerChessPlayer::AnswerSignal() {

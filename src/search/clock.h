@@ -16,6 +16,9 @@ std::int32_t ReadClockTicks();
 std::int32_t ClockTicksPerHundredth();
 // Hundredths of a second since the clock started, on either clock.
 std::int32_t ReadClock();
+// The clock value so many ticks after start, held within the clock's range
+// (the top of the range is never reached).
+std::int32_t ClockAfter(std::int32_t start, std::int64_t ticks);
 
 // Where the calendar seconds come from. Tests install a fake; installing a
 // source (or nullptr for the real calendar) selects the calendar clock and

@@ -91,7 +91,7 @@ bool ComputerChessPlayer::ChooseMove(ChessBoard& board, Move& move, std::int32_t
         // A search on the opponent's time runs until it is told to start timing.
         if (clockOnHold) stopTime = hardStopTime = NoStopTime;
     } else if (hardTimeLimit > 0) {
-        hardStopTime = start + hardTimeLimit * ClockTicksPerHundredth();
+        hardStopTime = ClockAfter(start, std::int64_t(hardTimeLimit) * ClockTicksPerHundredth());
     }
     searchAborted = false;
     userInterface.ThinkingNotice(true);

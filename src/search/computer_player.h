@@ -183,7 +183,9 @@ public:
     // ---- what a front end may add to a search; all off by default ----
     SearchSignal* signal = nullptr;      // another thread's requests, read at every node
     std::int32_t nodeLimit = 0;          // visitedNodes that stop the search; 0 none
-    std::int32_t hardTimeLimit = 0;      // hundredths no search goes past, extension or not; 0 none
+    // Hundredths no search goes past, extension or not. 0: three times
+    // timeLimit in a timed search, none in a fixed-depth one.
+    std::int32_t hardTimeLimit = 0;
     bool clockOnHold = false;            // a timed search whose clock waits for StartClock
     std::int32_t hardStopTime = NoStopTime;  // clock ticks
 };

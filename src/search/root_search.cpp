@@ -67,8 +67,11 @@ void ComputerChessPlayer::Think(ChessBoard& board, Move& move) {
         userInterface.MateNotice((WhiteWinScore - mateScore) / 10 / 2);
 
     if (savedTimeLimit != 0) {
-        // The clock granted this move an extension; the next one is timed again.
+        // The clock granted this move an extension; the next one is timed
+        // again. A search the hard limit ended still reads as stopped.
+        const bool stopped = searchAborted;
         SetTimeLimit(savedTimeLimit);
+        searchAborted = stopped;
         savedTimeLimit = 0;
     }
     FileSearchedMove(*this, board, move);

@@ -338,4 +338,115 @@ TEST_F(ClockTest, NodeLimitStopsTheSearchOnceReached) {
     EXPECT_TRUE(MoveListContains(player->rootMoves, move));
 }
 
+TEST_F(ClockTest, ExtensionEndsAtThreeTimesTheLimitUnlessTheFrontEndSetsAHardLimit) {
+    struct Case {
+        std::int32_t hard;  // the front end's hard limit; 0 none
+        std::int32_t lastInTime;
+    };
+    const Case cases[] = {{0, 2600}, {800, 1900}, {2000, 3100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hard);
+        auto player = TimedPlayer(1200, 500);
+        player->hardTimeLimit = c.hard;
+        player->StartClock(1200);
+        player->searchingForWhite = true;
+        player->prevIterationScore = 100;
+        player->iterationScore = 0;
+        SetClock(1700);
+        EXPECT_FALSE(PollWithReading(*player));  // extended
+        SetClock(c.lastInTime);
+        EXPECT_FALSE(PollWithReading(*player));
+        SetClock(c.lastInTime + 100);
+        EXPECT_TRUE(PollWithReading(*player));
+        EXPECT_TRUE(player->searchAborted);
+    }
+}
+
+// The clock jumps when given root moves of level 3 are about to be searched:
+// first past the limit while that iteration runs much worse than level 2,
+// then on by a further jump.
+class SlippingFurtherUI : public RecordingUI {
+public:
+    void RootMoveNotice(ChessBoard& board, Move move, int level) override {
+        RecordingUI::RootMoveNotice(board, move, level);
+        if (level != 3) return;
+        ++seen;
+        if (seen == 1) {
+            player->prevIterationScore = player->searchingForWhite ? 1000 : -1000;
+            Jump(firstJump);
+        } else if (seen == secondAt) {
+            Jump(secondJump);
+        }
+    }
+    void Jump(int seconds) {
+        player->checkInterval = 1;  // the next node reads the clock
+        fakeSeconds += seconds;
+    }
+    ComputerChessPlayer* player = nullptr;
+    int seen = 0, secondAt = 5, firstJump = 6, secondJump = 10;
+};
+
+TEST_F(ClockTest, ExtendedIterationStopsAtThreeTimesTheLimitWithTheBestMoveSoFar) {
+    for (const char* fen : {InitialFen, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1"}) {
+        SCOPED_TRACE(fen);
+        SetCalendarSource(FakeCalendar);
+        auto board = FenBoard(fen);
+        SlippingFurtherUI ui;
+        auto player = FixedDepthPlayer(ui, 4);
+        ui.player = player.get();
+        player->SetTimeLimit(500);
+        Move move;
+        std::int32_t timeSpent = 0;
+        ASSERT_TRUE(player->ChooseMove(*board, move, timeSpent));
+        EXPECT_EQ(timeSpent, 1600);
+        EXPECT_TRUE(player->searchAborted);
+        EXPECT_EQ(player->lastCompletedDepth, 2);
+        // Four root moves of level 3 were searched; the move is the best of them.
+        const std::vector<Move>& tried = ui.rootNoticeMoves;
+        ASSERT_GE(tried.size(), 5u);
+        EXPECT_EQ(ui.rootNoticeLevels.back(), 3);
+        EXPECT_TRUE(std::any_of(tried.end() - 5, tried.end() - 1, [&](Move m) { return SameMove(m, move); }));
+        EXPECT_EQ(move.score, player->rootMoves.m[0].score);
+        // The next move is timed with the same limit again.
+        EXPECT_TRUE(player->timedSearch);
+        EXPECT_EQ(player->timeLimit, 500);
+        EXPECT_EQ(player->maxSearchDepth, 99);
+        EXPECT_EQ(player->savedTimeLimit, 0);
+    }
+}
+
+TEST_F(ClockTest, FrontEndsHardLimitBoundsTheExtensionAndTheMove) {
+    struct Case {
+        std::int32_t hard;
+        int firstJump;
+        std::int32_t spent;
+        std::size_t levelThreeMoves;  // root moves of level 3 begun
+    };
+    // 1200: the extension runs until the second jump, past the hard stop.
+    // 800: the first jump is past the hard stop already, so the iteration
+    // stops there without an extension. 300: the hard limit comes before the
+    // time limit and stops the move by itself.
+    const Case cases[] = {{1200, 6, 1600, 5}, {800, 10, 1000, 1}, {300, 3, 300, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hard);
+        SetCalendarSource(FakeCalendar);
+        ChessBoard board;
+        SlippingFurtherUI ui;
+        ui.firstJump = c.firstJump;
+        auto player = FixedDepthPlayer(ui, 4);
+        ui.player = player.get();
+        player->SetTimeLimit(500);
+        player->hardTimeLimit = c.hard;
+        Move move;
+        std::int32_t timeSpent = 0;
+        ASSERT_TRUE(player->ChooseMove(board, move, timeSpent));
+        EXPECT_EQ(timeSpent, c.spent);
+        EXPECT_TRUE(player->searchAborted);
+        EXPECT_EQ(player->lastCompletedDepth, 2);
+        EXPECT_EQ(std::size_t(std::count(ui.rootNoticeLevels.begin(), ui.rootNoticeLevels.end(), 3)),
+                  c.levelThreeMoves);
+        EXPECT_TRUE(MoveListContains(player->rootMoves, move));
+    }
+}
+
 }  // namespace
