@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "core/plain_file.h"
 #include "core/random.h"
 
 namespace {
@@ -62,47 +65,117 @@ LearnBranch LearnTree::DecodeBranch(const unsigned char* bytes) {
 // ---------------------------------------------------------------------------
 // The file.
 
-bool LearnTree::Open(const char* mode) {
+namespace {
+
+enum OpenAccess { ReadOnly, ForUpdate, CreateIfMissing };
+
+// Where the two links lie inside a record.
+constexpr int FirstReplyOffset = 12;
+constexpr int NextAlternativeOffset = 16;
+
+// The engine warns about a torn file once, however often it meets it.
+bool tornTailWarned = false;
+
+}  // namespace
+
+bool LearnTree::Open(int access) {
     Close();
     damage = LearnDamage::None;
     damagedRecord = NoBranch;
-    file = std::fopen(fileName.c_str(), mode);
-    if (file == nullptr) return false;
-    if (!Measure()) {
+    lockRefused = false;
+    const PlainAccess how = access == ReadOnly ? PlainAccess::Read
+                            : access == ForUpdate ? PlainAccess::Update
+                                                  : PlainAccess::UpdateOrCreate;
+    fd = OpenPlainFile(fileName.c_str(), how);
+    if (fd < 0) return false;
+    writable = access != ReadOnly;
+    // The lock comes before the first read: what is measured and walked is
+    // what no one else is changing.
+    if (!LockPlainFile(fd, writable, lockWaitMilliseconds)) {
+        lockRefused = true;
+        Close();
+        return false;
+    }
+    if (!Measure() || (writable && tornTail != 0 && !HealTornTail())) {
         Close();
         return false;
     }
     return true;
 }
 
-bool LearnTree::OpenForUpdate() { return Open("r+b"); }
-bool LearnTree::CreateEmpty() { return Open("w+b"); }
-bool LearnTree::OpenForReading() { return Open("rb"); }
+// A torn last record is taken out of the lists that name it (replaced there by
+// its own next alternative, when that much of it was written) and then cut
+// off. Each of these writes leaves a sound tree, and a new record appended
+// later can never be reached through a link that was meant for the torn one.
+bool LearnTree::HealTornTail() {
+    const std::int32_t torn = recordCount;
+    const off_t tornAt = off_t(torn) * LearnBranchFileSize;
+    std::int32_t successor = NoBranch;
+    unsigned char link[4];
+    if (tornTail >= NextAlternativeOffset + 4 &&
+        ::pread(fd, link, sizeof link, tornAt + NextAlternativeOffset) == ssize_t(sizeof link))
+        successor = static_cast<std::int32_t>(GetU32(link));
+    if (successor == torn) successor = NoBranch;
+    constexpr std::int32_t Chunk = 64;
+    unsigned char bytes[Chunk * LearnBranchFileSize];
+    for (std::int32_t first = 0; first < recordCount; first += Chunk) {
+        const std::int32_t count = recordCount - first < Chunk ? recordCount - first : Chunk;
+        const auto size = ssize_t(count) * LearnBranchFileSize;
+        if (::pread(fd, bytes, std::size_t(size), off_t(first) * LearnBranchFileSize) != size) return false;
+        for (std::int32_t i = 0; i < count; ++i) {
+            for (int offset : {FirstReplyOffset, NextAlternativeOffset}) {
+                const auto named = static_cast<std::int32_t>(GetU32(bytes + i * LearnBranchFileSize + offset));
+                if (named == torn && !WriteLink(first + i, offset, successor)) return false;
+            }
+        }
+    }
+    if (::ftruncate(fd, tornAt) != 0) return false;
+    tornTail = 0;
+    return true;
+}
 
-// Counts the whole records; a length that is not a whole number of them, or
-// more of them than a record link can name, marks the file damaged.
+bool LearnTree::OpenForUpdate() { return Open(ForUpdate); }
+bool LearnTree::CreateEmpty() { return Open(CreateIfMissing); }
+bool LearnTree::OpenForReading() { return Open(ReadOnly); }
+
+// Counts the whole records; more of them than a record link can name marks
+// the file damaged.
 bool LearnTree::Measure() {
-    if (std::fseek(file, 0, SEEK_END) != 0) return false;
-    const long length = std::ftell(file);
-    if (length < 0) return false;
-    const long records = length / LearnBranchFileSize;
+    struct stat info{};
+    if (::fstat(fd, &info) != 0 || info.st_size < 0) return false;
+    const auto records = std::int64_t(info.st_size / LearnBranchFileSize);
+    tornTail = int(info.st_size % LearnBranchFileSize);
+    foundTornTail = tornTail != 0;
     if (records > INT32_MAX) {
         recordCount = INT32_MAX;
         MarkDamaged(LearnDamage::BadLength, NoBranch);
     } else {
         recordCount = static_cast<std::int32_t>(records);
-        if (length % LearnBranchFileSize != 0) MarkDamaged(LearnDamage::BadLength, recordCount);
     }
     return true;
 }
 
-void LearnTree::Close() {
-    if (file != nullptr) std::fclose(file);
-    file = nullptr;
-    recordCount = 0;
+void LearnTree::WarnTornTail() const {
+    if (!foundTornTail || tornTailWarned) return;
+    tornTailWarned = true;
+    std::fprintf(stderr, "*** Warning:  File '%s' ends inside a record; the incomplete record is ignored\n",
+                 fileName.c_str());
 }
 
-bool LearnTree::Flush() { return file != nullptr && std::fflush(file) == 0; }
+void LearnTree::WarnWriteFailed() const {
+    std::fprintf(stderr, "*** Warning:  Cannot write to file '%s'\n", fileName.c_str());
+}
+
+void LearnTree::Close() {
+    if (fd >= 0) ::close(fd);  // releases the lock
+    fd = -1;
+    writable = false;
+    recordCount = 0;
+    tornTail = 0;
+    foundTornTail = false;
+}
+
+bool LearnTree::Flush() { return fd >= 0 && (!writable || ::fdatasync(fd) == 0); }
 
 void LearnTree::MarkDamaged(LearnDamage kind, std::int32_t record) {
     if (damage != LearnDamage::None) return;  // the first damage found is the one reported
@@ -111,58 +184,96 @@ void LearnTree::MarkDamaged(LearnDamage kind, std::int32_t record) {
 }
 
 bool LearnTree::ReadBranch(std::int32_t index, LearnBranch& out) {
-    if (file == nullptr || index < 0 || index >= recordCount) return false;
-    if (std::fseek(file, long(index) * LearnBranchFileSize, SEEK_SET) != 0) return false;
+    if (fd < 0 || index < 0 || index >= recordCount) return false;
     unsigned char bytes[LearnBranchFileSize];
-    if (std::fread(bytes, 1, sizeof bytes, file) != sizeof bytes) return false;
+    const ssize_t got = ::pread(fd, bytes, sizeof bytes, off_t(index) * LearnBranchFileSize);
+    if (got != ssize_t(sizeof bytes)) return false;
     out = DecodeBranch(bytes);
     return true;
 }
 
-bool LearnTree::WriteAt(std::int32_t index, const LearnBranch& branch) {
-    if (file == nullptr || index < 0 || index > recordCount) return false;
-    if (std::fseek(file, long(index) * LearnBranchFileSize, SEEK_SET) != 0) return false;
+bool LearnTree::WriteBranch(std::int32_t index, const LearnBranch& branch) {
+    if (!writable || index < 0 || index >= recordCount) return false;
     unsigned char bytes[LearnBranchFileSize];
     EncodeBranch(branch, bytes);
-    if (std::fwrite(bytes, 1, sizeof bytes, file) != sizeof bytes) return false;
-    if (index == recordCount) ++recordCount;
+    if (WritePlainBytes(fd, bytes, sizeof bytes, off_t(index) * LearnBranchFileSize)) return true;
+    WarnWriteFailed();
+    return false;
+}
+
+bool LearnTree::WriteLink(std::int32_t index, int fieldOffset, std::int32_t link) {
+    if (!writable || index < 0 || index >= recordCount) return false;
+    unsigned char bytes[4];
+    PutU32(bytes, static_cast<std::uint32_t>(link));
+    return WritePlainBytes(fd, bytes, sizeof bytes, off_t(index) * LearnBranchFileSize + fieldOffset);
+}
+
+bool LearnTree::AppendRecords(const LearnBranch* records, int count) {
+    constexpr int MaxAppend = LearnMaxPlies + 1;  // a path and the move stored below it
+    if (!writable || count < 1 || count > MaxAppend || recordCount > INT32_MAX - count) return false;
+    unsigned char bytes[MaxAppend * LearnBranchFileSize];
+    for (int i = 0; i < count; ++i) EncodeBranch(records[i], bytes + i * LearnBranchFileSize);
+    // Right after the last whole record.
+    const off_t end = off_t(recordCount) * LearnBranchFileSize;
+    if (!WritePlainBytes(fd, bytes, std::size_t(count) * LearnBranchFileSize, end)) {
+        // Whatever part of the records reached the file goes again.
+        [[maybe_unused]] const int restored = ::ftruncate(fd, end);
+        tornTail = 0;
+        WarnWriteFailed();
+        return false;
+    }
+    recordCount += count;
+    tornTail = 0;
     return true;
 }
 
-bool LearnTree::WriteBranch(std::int32_t index, const LearnBranch& branch) {
-    return index < recordCount && WriteAt(index, branch);
-}
-
 bool LearnTree::AppendBranch(const LearnBranch& branch, std::int32_t& index) {
-    if (file == nullptr || std::fflush(file) != 0) return false;
-    if (std::fseek(file, 0, SEEK_END) != 0) return false;
-    const long length = std::ftell(file);
-    if (length < 0) return false;
-    if (length % LearnBranchFileSize != 0 || length / LearnBranchFileSize >= INT32_MAX) {
-        MarkDamaged(LearnDamage::BadLength, static_cast<std::int32_t>(length / LearnBranchFileSize));
-        return false;
-    }
-    recordCount = static_cast<std::int32_t>(length / LearnBranchFileSize);
-    if (!WriteAt(recordCount, branch)) return false;
+    if (!AppendRecords(&branch, 1)) return false;
     index = recordCount - 1;
     return true;
 }
 
-bool LearnTree::LinkNewBranch(LearnBranch& branch, std::int32_t parent, std::int32_t& index) {
-    if (parent != NoBranch && (parent < 0 || parent >= recordCount)) return false;
-    branch.firstReply = NoBranch;
-    branch.nextAlternative = NoBranch;
-    if (!AppendBranch(branch, index)) return false;
-    if (parent == NoBranch && index == 0) return true;  // the first record of the file
+bool LearnTree::LinkNewLine(LearnBranch* line, int count, std::int32_t parent, std::int32_t& last) {
+    if (count < 1 || (parent != NoBranch && (parent < 0 || parent >= recordCount))) return false;
+    if (parent == NoBranch && recordCount == 0) {
+        // The first record of the file heads the initial position's list by
+        // being there; the rest of the line then hangs below it.
+        line[0].firstReply = NoBranch;
+        line[0].nextAlternative = NoBranch;
+        if (!AppendRecords(line, 1)) return false;
+        last = 0;
+        if (count == 1) return true;
+        ++line;
+        --count;
+        parent = 0;
+    }
     // A reply becomes the head of its parent's list; a move from the initial
     // position goes right after record 0, which stays the head of that list.
     const std::int32_t holder = parent == NoBranch ? 0 : parent;
     LearnBranch above;
     if (!ReadBranch(holder, above)) return false;
-    std::int32_t& link = parent == NoBranch ? above.nextAlternative : above.firstReply;
-    branch.nextAlternative = link;
-    link = index;
-    return WriteBranch(holder, above) && WriteBranch(index, branch);
+    const std::int32_t first = recordCount;
+    for (int i = 0; i < count; ++i) {
+        line[i].firstReply = i + 1 < count ? first + i + 1 : NoBranch;
+        line[i].nextAlternative = NoBranch;
+    }
+    line[0].nextAlternative = parent == NoBranch ? above.nextAlternative : above.firstReply;
+    if (!AppendRecords(line, count)) return false;
+    // The records reach the disk before the link that names them, so that not
+    // even a lost power supply leaves a link to a record that is not there.
+    if (::fdatasync(fd) != 0 ||
+        !WriteLink(holder, parent == NoBranch ? NextAlternativeOffset : FirstReplyOffset, first)) {
+        [[maybe_unused]] const int restored = ::ftruncate(fd, off_t(first) * LearnBranchFileSize);
+        recordCount = first;
+        WarnWriteFailed();
+        return false;
+    }
+    last = first + count - 1;
+    return true;
+}
+
+bool LearnTree::LinkNewBranch(LearnBranch& branch, std::int32_t parent, std::int32_t& index) {
+    return LinkNewLine(&branch, 1, parent, index);
 }
 
 // ---------------------------------------------------------------------------
@@ -244,7 +355,8 @@ int LearnTree::RecordSearchedMove(const ChessBoard& board, Move move, std::int32
                                   std::int32_t evalCount) {
     const int plies = board.GetCurrentPlyNumber();
     if (plies > LearnMaxPlies || !move.IsReal()) return 0;
-    if (!OpenForUpdate() && !CreateEmpty()) return 0;
+    if (!OpenForUpdate() && (lockRefused || !CreateEmpty())) return 0;
+    WarnTornTail();
     if (damage != LearnDamage::None) return 0;
 
     WalkEnd end;
@@ -253,52 +365,48 @@ int LearnTree::RecordSearchedMove(const ChessBoard& board, Move move, std::int32
     // The initial position's list starts at record 0, which an empty file lacks.
     if (plies == 0 && recordCount == 0) return 0;
 
-    std::int32_t parent = end.parent;
-    std::int32_t list = end.list;
-    if (end.depth < plies) {
-        // Path records for the game's moves the tree does not have yet.
-        for (int i = end.depth; i < plies; ++i) {
-            LearnBranch path;
-            path.move = board.GetPastMove(i);
-            std::int32_t index = NoBranch;
-            if (!LinkNewBranch(path, parent, index)) return 0;
-            parent = index;
+    if (end.depth == plies) {
+        if (!CheckLink(end.list, end.parent)) return 0;
+        std::int32_t index = NoBranch;
+        LearnBranch stored;
+        if (FindInList(end.list, move, index, stored)) {
+            const bool better = stored.evalCount > 0 ? evalCount > stored.evalCount
+                                                     : thinkTime > stored.thinkTime;
+            if (better) {
+                stored.thinkTime = thinkTime;
+                stored.move.score = move.score;
+                stored.evalCount = evalCount;
+                stored.useCount = WrapAdd(stored.useCount, 1);
+                if (!WriteBranch(index, stored)) return 0;
+                Flush();
+            }
+            return 1;
         }
-        list = NoBranch;
-    } else if (!CheckLink(list, parent)) {
-        return 0;
+        if (damage != LearnDamage::None) return 0;
     }
 
-    std::int32_t index = NoBranch;
-    LearnBranch stored;
-    if (FindInList(list, move, index, stored)) {
-        const bool better = stored.evalCount > 0 ? evalCount > stored.evalCount
-                                                 : thinkTime > stored.thinkTime;
-        if (better) {
-            stored.thinkTime = thinkTime;
-            stored.move.score = move.score;
-            stored.evalCount = evalCount;
-            stored.useCount = WrapAdd(stored.useCount, 1);
-            if (!WriteBranch(index, stored)) return 0;
-            Flush();
-        }
-        return 1;
-    }
-    if (damage != LearnDamage::None) return 0;
-
-    LearnBranch fresh;
+    // Path records for the game's moves the tree does not have yet, then the
+    // move itself, all linked in at once.
+    LearnBranch line[LearnMaxPlies + 1];
+    int count = 0;
+    for (int i = end.depth; i < plies; ++i) line[count++].move = board.GetPastMove(i);
+    LearnBranch& fresh = line[count++];
     fresh.move = move;
     fresh.thinkTime = thinkTime;
     fresh.evalCount = evalCount;
     fresh.useCount = 1;
-    if (!LinkNewBranch(fresh, parent, index)) return 0;
+    std::int32_t last = NoBranch;
+    if (!LinkNewLine(line, count, end.parent, last)) return 0;
     Flush();
     return 2;
 }
 
 bool LearnTree::PickLearnedMove(const ChessBoard& board, Move& move, std::int32_t leastThinkTime,
                                 const MoveList& legalMoves) {
-    if (!OpenForUpdate() || damage != LearnDamage::None) return false;
+    // A file that cannot be written (a read-only folder) still gives moves.
+    if (!OpenForUpdate() && (lockRefused || !OpenForReading())) return false;
+    WarnTornTail();
+    if (damage != LearnDamage::None) return false;
     const int plies = board.GetCurrentPlyNumber();
     WalkEnd end;
     WalkGame(board, plies, 0, end);
@@ -347,7 +455,7 @@ bool LearnTree::PickLearnedMove(const ChessBoard& board, Move& move, std::int32_
     move.score = chosen->move.score;
 
     LearnBranch branch;
-    if (ReadBranch(chosen->index, branch)) {
+    if (writable && ReadBranch(chosen->index, branch)) {
         branch.useCount = WrapAdd(branch.useCount, 1);
         WriteBranch(chosen->index, branch);
         Flush();
@@ -357,7 +465,9 @@ bool LearnTree::PickLearnedMove(const ChessBoard& board, Move& move, std::int32_
 
 void LearnTree::RecordGameResult(const ChessBoard& board, GameResult result) {
     if (result != WhiteWins && result != BlackWins) return;  // a draw is not recorded
-    if (!OpenForUpdate() || damage != LearnDamage::None) return;
+    if (!OpenForUpdate()) return;
+    WarnTornTail();
+    if (damage != LearnDamage::None) return;
     const int delta = result == WhiteWins ? 1 : -1;
     // First find how far the game is in the tree, reading only, so that a
     // damaged file is left exactly as it was; then add the result.

@@ -7,12 +7,30 @@
 //
 // The file is outside input. Every walk is bounded by the number of records,
 // every read and write stays inside the file, and an operation that meets a
-// damaged file (a broken link, a cycle, a length that is not a whole number of
-// records) stops there and changes nothing.
+// damaged file (a broken link, a cycle) stops there and changes nothing.
+//
+// The file is shared with whatever else runs in the directory, and a process
+// can die at any moment:
+// - each operation holds an exclusive lock on the file from its first read to
+//   its last write (a shared one when it only reads), and is skipped when the
+//   lock is not granted within LearnLockWaitMilliseconds;
+// - new records are written complete with their links before the one link
+//   that makes them part of the tree, so the file is a sound tree after every
+//   single write; records that no list reaches are left over from an
+//   operation that was cut short, and are harmless;
+// - a file that ends inside a record (a write cut short by a full disk, a
+//   truncation) is used for its whole records: an operation that may write
+//   takes the torn record out of the tree and cuts it off, which heals the
+//   file, and warns once;
+// - a write that fails is undone as far as the file's length goes, with a
+//   warning on standard error;
+// - the name is never followed as a symbolic link, and anything but a regular
+//   file under it is treated as no learning file;
+// - a file that cannot be opened for writing is still read: moves are picked
+//   from it, their use is just not counted.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -26,6 +44,8 @@ constexpr int LearnMaxPlies = 30;
 // A position's list is considered with at most this many moves when picking.
 constexpr int LearnMaxAlternatives = 128;
 constexpr std::int32_t NoBranch = -1;
+// How long an operation waits for another engine to finish with the file.
+constexpr int LearnLockWaitMilliseconds = 2000;
 
 // One record of the file, 36 bytes little-endian in the order of the fields.
 struct LearnBranch {
@@ -42,7 +62,7 @@ struct LearnBranch {
 // What a damaged file looked like when an operation gave up on it.
 enum class LearnDamage {
     None,
-    BadLength,    // the length is not a whole number of records
+    BadLength,    // more records than a link can name
     BadLink,      // a link below -1 or past the last record
     Cycle,        // a list or a path longer than the file has records
     Unreadable,   // a record inside the file could not be read or written
@@ -56,13 +76,15 @@ public:
     LearnTree& operator=(const LearnTree&) = delete;
     ~LearnTree() { Close(); }
 
-    // "r+b": never creates the file.
+    // Read and write, locked; never creates the file.
     bool OpenForUpdate();
-    // "w+b": creates the file empty, truncating an existing one.
+    // Read and write, locked; creates the file empty when it is missing. A
+    // file that another engine created meanwhile is opened as it is.
     bool CreateEmpty();
-    // Opens read-only; used by the tool that prints a tree.
+    // Read only, under a shared lock.
     bool OpenForReading();
     void Close();
+    // Makes what was written durable; false when no file is open.
     bool Flush();
 
     bool ReadBranch(std::int32_t index, LearnBranch& out);
@@ -81,8 +103,15 @@ public:
 
     static int BranchWeight(const LearnBranch& branch, bool whiteToMove);
 
-    bool IsOpen() const { return file != nullptr; }
+    bool IsOpen() const { return fd >= 0; }
+    bool IsWritable() const { return writable; }
     std::int32_t RecordCount() const { return recordCount; }
+    // Bytes past the last whole record: the torn tail of a cut-short write.
+    int TornTail() const { return tornTail; }
+    // How long an open waits for the lock, and whether the last open failed
+    // because someone else held it all that time.
+    int lockWaitMilliseconds = LearnLockWaitMilliseconds;
+    bool lockRefused = false;
     // The damage the last operation met, and the record whose link was broken
     // (or NoBranch).
     LearnDamage damage = LearnDamage::None;
@@ -99,14 +128,27 @@ private:
     bool FindInList(std::int32_t head, Move move, std::int32_t& index, LearnBranch& found);
     // Checks a link read from record from: NoBranch or a record of the file.
     bool CheckLink(std::int32_t link, std::int32_t from);
-    bool Open(const char* mode);
+    bool Open(int access);
     bool Measure();
-    bool WriteAt(std::int32_t index, const LearnBranch& branch);
+    bool HealTornTail();
+    void WarnTornTail() const;
+    void WarnWriteFailed() const;
+    // Appends count records in one write at the end of the whole records.
+    bool AppendRecords(const LearnBranch* records, int count);
+    // Overwrites one link field of an existing record.
+    bool WriteLink(std::int32_t index, int fieldOffset, std::int32_t link);
+    // Appends count records as a new line of play below parent (NoBranch:
+    // the initial position), each the only reply of the one before, and then
+    // publishes the line with one link. last is the index of its last record.
+    bool LinkNewLine(LearnBranch* line, int count, std::int32_t parent, std::int32_t& last);
     void MarkDamaged(LearnDamage kind, std::int32_t record);
     // Follows the first plies moves of the game; see lrntree.cpp.
     void WalkGame(const ChessBoard& board, int plies, int addResult, WalkEnd& end);
 
     std::string fileName;
-    std::FILE* file = nullptr;
+    int fd = -1;
+    bool writable = false;
     std::int32_t recordCount = 0;
+    int tornTail = 0;
+    bool foundTornTail = false;  // when the file was opened
 };

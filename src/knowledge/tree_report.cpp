@@ -67,20 +67,24 @@ bool PrintTree(LearnTree& tree, std::FILE* out, std::int32_t& reached) {
 int PrintLearnTree(const std::string& path, std::FILE* out, std::FILE* err) {
     LearnTree tree(path);
     if (!tree.OpenForReading()) {
-        std::fprintf(err, "tree: cannot read '%s'\n", path.c_str());
+        if (tree.lockRefused)
+            std::fprintf(err, "tree: '%s' stays locked by another process\n", path.c_str());
+        else
+            std::fprintf(err, "tree: cannot read '%s'\n", path.c_str());
         return 2;
     }
-    const bool badLength = tree.damage == LearnDamage::BadLength;
-    const std::int32_t incomplete = tree.damagedRecord;
     std::fprintf(out, "%s: %d records\n", path.c_str(), tree.RecordCount());
     std::int32_t reached = 0;
     bool sound = PrintTree(tree, out, reached);
-    if (badLength) {
+    if (tree.TornTail() != 0) {
         std::fprintf(out, "damaged at record %d: the file ends inside it (the length is not a multiple of %d)\n",
-                     incomplete, LearnBranchFileSize);
+                     tree.RecordCount(), LearnBranchFileSize);
         sound = false;
     } else if (sound && reached < tree.RecordCount()) {
+        // Left by an operation that was cut short: harmless to the engine,
+        // but not a sound file.
         std::fprintf(out, "%d records are not linked into the tree\n", tree.RecordCount() - reached);
+        sound = false;
     }
     return sound ? 0 : 1;
 }

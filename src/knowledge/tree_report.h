@@ -6,6 +6,6 @@
 #include <cstdio>
 #include <string>
 
-// 0 a sound file, 1 a damaged one (listed up to the damage), 2 the file
-// cannot be read (a message on err).
+// 0 a sound file, 1 a damaged one (listed up to the damage) or one with
+// records that no list reaches, 2 the file cannot be read (a message on err).
 int PrintLearnTree(const std::string& path, std::FILE* out, std::FILE* err);

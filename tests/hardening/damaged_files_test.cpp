@@ -32,6 +32,7 @@ struct DamageCase {
     const char* clock;  // "st 1": a timed search, which uses the learning file; "sd 1": it does not
     std::function<void(const fs::path&)> prepare;
     std::function<void(const fs::path&)> check;
+    const char* errors = "";  // standard error
 };
 
 void WriteFile(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
@@ -42,8 +43,11 @@ const std::string RecordsTree = RandomBytes(36 * 40, 2);  // whole records, link
 const DamageCase Cases[] = {
     {"learning file is a directory", "st 1", [](const fs::path& d) { fs::create_directory(d / "tolvane.tre"); },
      [](const fs::path& d) { EXPECT_TRUE(fs::is_directory(d / "tolvane.tre")); }},
+    // The torn last record is cut off, once, with a warning; the whole
+    // records (which no link names) stay as they were.
     {"learning file of random bytes", "st 1", [](const fs::path& d) { WriteFile(d / "tolvane.tre", RaggedTree); },
-     [](const fs::path& d) { EXPECT_EQ(ReadBytes(d / "tolvane.tre"), RaggedTree); }},
+     [](const fs::path& d) { EXPECT_EQ(ReadBytes(d / "tolvane.tre"), RaggedTree.substr(0, 1000 / 36 * 36)); },
+     "*** Warning:  File 'tolvane.tre' ends inside a record; the incomplete record is ignored\n"},
     {"learning file of random records", "st 1", [](const fs::path& d) { WriteFile(d / "tolvane.tre", RecordsTree); },
      [](const fs::path& d) { EXPECT_EQ(ReadBytes(d / "tolvane.tre"), RecordsTree); }},
     {"start counter beyond any number", "sd 1",
@@ -70,7 +74,7 @@ TEST(DamagedFilesTest, PlayGoesOn) {
             EngineSession engine(dir);
             engine.Send(std::string(c.clock) + "\nwhite\ng7g5\nf7f6\nquit\nquit\n");
             EXPECT_EQ(engine.Finish(), 0);
-            EXPECT_EQ(engine.ErrorOutput(), "");
+            EXPECT_EQ(engine.ErrorOutput(), c.errors);
             const std::vector<std::string> moves = MoveLines(engine.Output());
             ASSERT_EQ(moves.size(), 3u) << engine.Output();
             ChessBoard board;

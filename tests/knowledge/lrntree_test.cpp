@@ -303,7 +303,6 @@ TEST_F(LearnTreeTest, DamagedFilesAreLeftAsTheyAre) {
         for (const RecordFields& r : records) Append(bytes, r);
         return bytes;
     };
-    const Bytes sound = tree({{e4, 0, 0, 1, -1}, {e5, 500, 0, -1, -1, 10, 1}});
     struct Case {
         const char* name;
         Bytes bytes;
@@ -311,8 +310,6 @@ TEST_F(LearnTreeTest, DamagedFilesAreLeftAsTheyAre) {
         LearnDamage damage;
     };
     std::vector<Case> cases = {
-        {"truncated inside a record", Bytes(sound.begin(), sound.begin() + 50), "e2e4 e7e5", LearnDamage::BadLength},
-        {"trailing bytes", [&] { Bytes b = sound; b.insert(b.end(), {1, 2, 3}); return b; }(), "e2e4 e7e5", LearnDamage::BadLength},
         {"alternative past the end", tree({{e4, 0, 0, 1, -1}, {e5, 500, 0, -1, 2}}), "e2e4 d7d5", LearnDamage::BadLink},
         {"reply past the end", tree({{e4, 0, 0, 9, -1}}), "e2e4 e7e5", LearnDamage::BadLink},
         {"negative link", tree({{e4, 0, 0, 1, -1}, {e5, 500, 0, -7, -1}}), "e2e4 e7e5 g1f3", LearnDamage::BadLink},

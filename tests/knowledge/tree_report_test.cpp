@@ -77,6 +77,8 @@ TEST(TreeReportTest, ReportsDamageWithItsRecordAndUnreadableFiles) {
         {{{e4, 0, 0, -1, 1}, {d4, 0, 0, -1, 0}}, 0, "damaged at record 0: reached a second time, the links form a cycle\n"},
         {{{e4, 0, 0, -1, -1}}, 7,
          "damaged at record 1: the file ends inside it (the length is not a multiple of 36)\n"},
+        // Left by an operation cut short: no list reaches record 1.
+        {{{e4, 0, 0, -1, -1}, {d4, 0, 0, -1, -1}}, 0, "1 records are not linked into the tree\n"},
     };
     for (const Case& c : cases) {
         Bytes bytes;
