@@ -6,7 +6,8 @@
 // bytes starts with no file at all.
 //
 // Checked besides memory safety and termination: a picked move is legal; the
-// file only ever grows by whole records appended to a whole-record file;
+// file only ever grows by whole records appended after its whole records
+// (a torn last record is cut off first);
 // recording a draw, or a result without a file, changes nothing.
 #include <unistd.h>
 
@@ -54,8 +55,9 @@ void RequireGrowthOnly(bool existed, const std::vector<unsigned char>& before) {
     }
     Require(exists);
     if (after.size() == before.size()) return;
-    Require(before.size() % LearnBranchFileSize == 0 && after.size() % LearnBranchFileSize == 0 &&
-            after.size() > before.size());
+    // A torn last record is cut off; new records follow the whole ones.
+    Require(after.size() % LearnBranchFileSize == 0 &&
+            after.size() >= before.size() / LearnBranchFileSize * LearnBranchFileSize);
 }
 
 struct Snapshot {
@@ -123,7 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Snapshot after;
         Require(after.exists == before.exists);
         if (result == Draw) Require(after.bytes == before.bytes);
-        Require(after.bytes.size() == before.bytes.size());
+        const std::size_t size = before.bytes.size();
+        Require(after.bytes.size() == size || after.bytes.size() == size / LearnBranchFileSize * LearnBranchFileSize);
     }
     std::remove(TreePath().c_str());
     return 0;

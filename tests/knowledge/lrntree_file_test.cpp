@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "knowledge/tree_report.h"
-#include "search/random.h"
+#include "core/random.h"
 #include "test_games.h"
 
 namespace {
