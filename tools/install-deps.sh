@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing Tolvane needs on a Debian machine:
 # the compiler, CMake, Ninja, GoogleTest and Google Benchmark, and for the
-# whole-program tests a headless GUI, an opponent engine, a speech synthesiser
+# whole-program tests a headless GUI, an opponent engine, a speech synthesiser,
 # the fuzzing runtime, and strace for the test that kills the engine after
 # each write. Packages already present are left alone.
 set -euo pipefail

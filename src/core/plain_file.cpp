@@ -87,6 +87,23 @@ bool WritePlainBytes(int fd, const void* bytes, std::size_t size, off_t offset) 
     return true;
 }
 
+bool AppendPlainBytes(int fd, const void* bytes, std::size_t size) {
+    struct stat info{};
+    if (::fstat(fd, &info) != 0) return false;
+    const char* at = static_cast<const char*>(bytes);
+    for (std::size_t left = size; left > 0;) {
+        const ssize_t written = ::write(fd, at, left);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            [[maybe_unused]] const int restored = ::ftruncate(fd, info.st_size);
+            return false;
+        }
+        at += written;
+        left -= std::size_t(written);
+    }
+    return true;
+}
+
 bool RewritePlainFile(int fd, const void* bytes, std::size_t size) {
     struct stat info{};
     if (::fstat(fd, &info) != 0) return false;

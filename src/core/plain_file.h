@@ -31,6 +31,10 @@ bool LockPlainFile(int fd, bool exclusive, int waitMilliseconds);
 // Writes all size bytes at offset; false on a failed or short write.
 bool WritePlainBytes(int fd, const void* bytes, std::size_t size, off_t offset);
 
+// Appends all size bytes to a file opened for appending. A write that fails
+// half way is cut off again, so the file keeps only whole appends; false then.
+bool AppendPlainBytes(int fd, const void* bytes, std::size_t size);
+
 // Replaces the whole contents of an open file. The space is reserved before a
 // byte changes, so when the disk is full the file keeps its old contents;
 // false then.

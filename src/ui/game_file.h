@@ -5,5 +5,7 @@
 #include "core/board.h"
 
 // Rewrites the file from the board's move history. False when the file cannot
-// be created; the game goes on without it.
+// be created (also when the name is a link, a FIFO or a device), or when
+// writing fails, which leaves the file as it was and warns on standard error;
+// the game goes on without it.
 bool SaveGameFile(const ChessBoard& board, const char* fileName);

@@ -1,8 +1,10 @@
 #include "ui/ui_stdio.h"
 
 #include <cstring>
+#include <unistd.h>
 
 #include "core/notation.h"
+#include "core/plain_file.h"
 #include "ui/command_loop.h"
 #include "ui/speech.h"
 #include "ui/working_files.h"
@@ -99,14 +101,18 @@ void ChessUI_stdio::ShowMove(ChessBoard& board, Move move, std::int32_t timeSpen
 }
 
 void ChessUI_stdio::AppendToGameLog(bool whiteMoved, const char* text) {
-    std::FILE* log = std::fopen(GameLogName, "a");
-    if (log == nullptr) {
+    // Only a regular file of that name is appended to: a link planted in the
+    // folder is not followed, a FIFO is not waited on.
+    const int fd = OpenPlainFile(GameLogName, PlainAccess::Append);
+    if (fd < 0) {
         std::fprintf(stderr, "*** Warning:  Cannot append to file '%s'\n", GameLogName);
         return;
     }
-    if (whiteMoved)
-        std::fprintf(log, "%4u. %-20s", consoleReport.logMoveNumber++, text);
-    else
-        std::fprintf(log, "%s\n", text);
-    std::fclose(log);
+    char line[MoveTextSize + 32];
+    const int length = whiteMoved ? std::snprintf(line, sizeof line, "%4u. %-20s", consoleReport.logMoveNumber++, text)
+                                  : std::snprintf(line, sizeof line, "%s\n", text);
+    // A line that does not fit on the disk is not left half written.
+    if (length < 0 || std::size_t(length) >= sizeof line || !AppendPlainBytes(fd, line, std::size_t(length)))
+        std::fprintf(stderr, "*** Warning:  Cannot append to file '%s'\n", GameLogName);
+    ::close(fd);
 }

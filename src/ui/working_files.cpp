@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "core/plain_file.h"
+
 void DeleteWorkingFile(const char* name) { ::unlink(name); }
 
 namespace {
@@ -27,18 +29,46 @@ bool ReadUnsigned(std::FILE* file, unsigned long& value) {
 
 }  // namespace
 
-unsigned long CountStartUp() {
-    unsigned long uniqueTag = 1;
-    if (std::FILE* file = std::fopen(UniqueTagFileName, "r")) {
+void WarnCannotWrite(const char* name) { std::fprintf(stderr, "*** Warning:  Cannot write to file '%s'\n", name); }
+
+namespace {
+
+// Two engines starting together in one folder must not count as one.
+constexpr int StartUpLockMilliseconds = 2000;
+
+void ReadStartUpCount(int fd, unsigned long& uniqueTag) {
+    const int reader = ::dup(fd);
+    if (reader < 0) return;
+    if (std::FILE* file = ::fdopen(reader, "r")) {
         ReadUnsigned(file, uniqueTag);
         std::fclose(file);
+    } else {
+        ::close(reader);
     }
-    std::FILE* file = std::fopen(UniqueTagFileName, "w");
-    if (file == nullptr) {
+}
+
+}  // namespace
+
+unsigned long CountStartUp() {
+    unsigned long uniqueTag = 1;
+    // Only a regular file of that name counts: a link is not followed, and a
+    // FIFO neither blocks the start nor is written.
+    const int fd = OpenPlainFile(UniqueTagFileName, PlainAccess::UpdateOrCreate);
+    if (fd < 0 || !LockPlainFile(fd, true, StartUpLockMilliseconds)) {
+        if (fd >= 0) ::close(fd);
+        // A file that cannot be written may still be read.
+        const int reader = OpenPlainFile(UniqueTagFileName, PlainAccess::Read);
+        if (reader >= 0) {
+            ReadStartUpCount(reader, uniqueTag);
+            ::close(reader);
+        }
         std::printf("Cannot open unique tag file '%s' for write!\n", UniqueTagFileName);
         return uniqueTag;
     }
-    std::fprintf(file, "%lu\n", uniqueTag + 1);
-    std::fclose(file);
+    ReadStartUpCount(fd, uniqueTag);
+    char text[32];
+    const int length = std::snprintf(text, sizeof text, "%lu\n", uniqueTag + 1);
+    if (!RewritePlainFile(fd, text, std::size_t(length))) WarnCannotWrite(UniqueTagFileName);
+    ::close(fd);
     return uniqueTag;
 }

@@ -12,5 +12,11 @@ void DeleteWorkingFile(const char* name);
 
 // Reads the start-up counter from "tolvane.id" (1 when the file is missing or
 // holds no number) and writes back the counter + 1. Prints a notice on
-// standard output when the file cannot be written. Returns the number read.
+// standard output when the file cannot be opened for writing (anything but a
+// regular file under the name counts as that), and a warning on standard
+// error when writing fails (the file then keeps its old number). Returns the
+// number read.
 unsigned long CountStartUp();
+
+// The warning for a working file whose write failed, on standard error.
+void WarnCannotWrite(const char* name);

@@ -9,6 +9,7 @@
 #include <random>
 #include <regex>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "core/board.h"
@@ -60,7 +61,65 @@ const DamageCase Cases[] = {
      [](const fs::path& d) { EXPECT_EQ(ReadBytes(d / "tolvane.id"), "2\n"); }},
     {"no start counter", "sd 1", [](const fs::path&) {},
      [](const fs::path& d) { EXPECT_EQ(ReadBytes(d / "tolvane.id"), "2\n"); }},
+    // Names taken by something planted in the folder: nothing is written
+    // through a link, created at a dangling link's target or waited on.
+    {"start counter a link to another file", "sd 1",
+     [](const fs::path& d) {
+         WriteFile(d / "victim", "7\n");
+         fs::create_symlink("victim", d / "tolvane.id");
+     },
+     [](const fs::path& d) {
+         EXPECT_EQ(ReadBytes(d / "victim"), "7\n");
+         EXPECT_TRUE(fs::is_symlink(d / "tolvane.id"));
+     }},
+    {"start counter a dangling link", "sd 1", [](const fs::path& d) { fs::create_symlink("target", d / "tolvane.id"); },
+     [](const fs::path& d) {
+         EXPECT_FALSE(fs::exists(d / "target"));
+         EXPECT_TRUE(fs::is_symlink(d / "tolvane.id"));
+     }},
+    {"start counter a FIFO", "sd 1", [](const fs::path& d) { ASSERT_EQ(::mkfifo((d / "tolvane.id").c_str(), 0600), 0); },
+     [](const fs::path& d) { EXPECT_TRUE(fs::is_fifo(d / "tolvane.id")); }},
+    {"learning file a link to another file", "st 1",
+     [](const fs::path& d) {
+         WriteFile(d / "victim", "");
+         fs::create_symlink("victim", d / "tolvane.tre");
+     },
+     [](const fs::path& d) {
+         EXPECT_EQ(ReadBytes(d / "victim"), "");
+         EXPECT_TRUE(fs::is_symlink(d / "tolvane.tre"));
+     }},
+    {"learning file a FIFO", "st 1", [](const fs::path& d) { ASSERT_EQ(::mkfifo((d / "tolvane.tre").c_str(), 0600), 0); },
+     [](const fs::path& d) { EXPECT_TRUE(fs::is_fifo(d / "tolvane.tre")); }},
 };
+
+// Links planted while a game runs, where the engine keeps writing: the game
+// file and the game log. The files they name are left as they were.
+TEST(DamagedFilesTest, LinksPlantedDuringAGameAreNotFollowed) {
+    char pattern[] = "/tmp/tolvane-planted-XXXXXX";
+    const fs::path dir = ::mkdtemp(pattern);
+    WriteFile(dir / "victim", "precious\n");
+    {
+        EngineSession engine(dir);
+        engine.Send("sd 1\n");
+        ASSERT_TRUE(engine.WaitFor("Type 'quit'"));
+        for (const char* name : {"chess.gam", "gamelog.txt"}) {
+            fs::remove(dir / name);
+            fs::create_symlink("victim", dir / name);
+        }
+        engine.Send("e2e4\nd2d4\nquit\n");
+        EXPECT_EQ(engine.Finish(), 0);
+        EXPECT_EQ(MoveLines(engine.Output()).size(), 2u) << engine.Output();
+        // The log's link may have been deleted (searches start the log
+        // afresh); while it stood, each move warned that it was not logged.
+        EXPECT_TRUE(std::regex_match(engine.ErrorOutput(),
+                                     std::regex("(\\*\\*\\* Warning:  Cannot append to file 'gamelog.txt'\n)*")))
+            << engine.ErrorOutput();
+    }
+    EXPECT_EQ(ReadBytes(dir / "victim"), "precious\n");
+    EXPECT_TRUE(fs::is_symlink(dir / "chess.gam"));
+    fs::remove_all(dir);
+    fs::remove(dir.string() + ".stderr");
+}
 
 TEST(DamagedFilesTest, PlayGoesOn) {
     for (const DamageCase& c : Cases) {

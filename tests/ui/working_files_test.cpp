@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "ui/game_file.h"
 #include "ui/working_files.h"
 #include "ui_test_support.h"
@@ -40,13 +45,84 @@ TEST_F(WorkingFilesTest, GameFileStoresSpecialMovesAsTheHistoryHasThem) {
     EXPECT_EQ(static_cast<unsigned char>(bytes[8]), 104);  // g7
 }
 
-TEST_F(WorkingFilesTest, GameFileInPlaceOfADirectoryIsNotWritten) {
-    std::filesystem::create_directory("chess.gam");
+// Anything but a regular file under a working file's name: nothing is written
+// through it or into it, and the counter neither blocks nor follows.
+TEST_F(WorkingFilesTest, NamesTakenByDirectoriesLinksAndFifosAreNotWritten) {
+    WriteFile("victim", "precious\n");
+    struct Case {
+        const char* name;
+        void (*plant)(const char* name);
+    };
+    const Case cases[] = {
+        {"directory", [](const char* name) { std::filesystem::create_directory(name); }},
+        {"link", [](const char* name) { std::filesystem::create_symlink("victim", name); }},
+        {"dangling link", [](const char* name) { std::filesystem::create_symlink("target", name); }},
+        {"FIFO", [](const char* name) { ASSERT_EQ(::mkfifo(name, 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"chess.gam", "tolvane.id"}) c.plant(name);
+        ChessBoard board;
+        Play(board, "e2e4");
+        EXPECT_FALSE(SaveGameFile(board, "chess.gam"));
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(CountStartUp(), 1u);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Cannot open unique tag file 'tolvane.id' for write!\n");
+        EXPECT_EQ(ReadFile("victim"), "precious\n");
+        EXPECT_FALSE(Exists("target"));
+        const auto type = std::filesystem::symlink_status("chess.gam").type();
+        DeleteWorkingFile("chess.gam");
+        // A directory is never deleted; a link or FIFO goes, and never what a link names.
+        EXPECT_EQ(std::filesystem::symlink_status("chess.gam").type(),
+                  type == std::filesystem::file_type::directory ? type : std::filesystem::file_type::not_found);
+        std::filesystem::remove_all("chess.gam");
+        std::filesystem::remove_all("tolvane.id");
+    }
+}
+
+// A write that fails (a file-size limit stands in for a full disk) leaves the
+// game file and the counter as they were, with a warning.
+TEST_F(WorkingFilesTest, AFailedWriteLeavesTheFileAsItWas) {
     ChessBoard board;
-    EXPECT_FALSE(SaveGameFile(board, "chess.gam"));
-    EXPECT_TRUE(std::filesystem::is_directory("chess.gam"));
-    DeleteWorkingFile("chess.gam");
-    EXPECT_TRUE(std::filesystem::is_directory("chess.gam")) << "a directory is never deleted";
+    Play(board, "e2e4 e7e5");
+    ASSERT_TRUE(SaveGameFile(board, "chess.gam"));
+    const std::string game = ReadFile("chess.gam");
+    WriteFile("tolvane.id", "99\n");
+    Play(board, "g1f3 b8c6");
+
+    struct rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    std::fflush(stderr);
+    const int savedStderr = dup(2);
+    dup2(pipeEnds[1], 2);
+    struct rlimit tight = saved;
+    tight.rlim_cur = 3;  // less than either file needs now
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    const bool saved1 = SaveGameFile(board, "chess.gam");
+    ::testing::internal::CaptureStdout();
+    const unsigned long count = CountStartUp();
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, oldHandler);
+    dup2(savedStderr, 2);
+    close(savedStderr);
+    close(pipeEnds[1]);
+    std::string warnings;
+    char buffer[512];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) warnings.append(buffer, std::size_t(n));
+    close(pipeEnds[0]);
+
+    EXPECT_FALSE(saved1);
+    EXPECT_EQ(ReadFile("chess.gam"), game);
+    EXPECT_EQ(count, 99u);
+    EXPECT_EQ(ReadFile("tolvane.id"), "99\n");
+    EXPECT_EQ(warnings, "*** Warning:  Cannot write to file 'chess.gam'\n"
+                        "*** Warning:  Cannot write to file 'tolvane.id'\n");
+    ASSERT_TRUE(SaveGameFile(board, "chess.gam"));
+    EXPECT_EQ(ReadFile("chess.gam").size(), 16u);
 }
 
 TEST_F(WorkingFilesTest, StartUpCounter) {
