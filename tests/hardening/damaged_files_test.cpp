@@ -41,6 +41,21 @@ void WriteFile(const fs::path& file, const std::string& bytes) { std::ofstream(f
 const std::string RaggedTree = RandomBytes(1000, 1);    // not a whole number of records
 const std::string RecordsTree = RandomBytes(36 * 40, 2);  // whole records, links at random
 
+// A link under name to the file "victim", which holds contents.
+std::function<void(const fs::path&)> PlantLink(const char* name, const char* contents) {
+    return [=](const fs::path& d) {
+        WriteFile(d / "victim", contents);
+        fs::create_symlink("victim", d / name);
+    };
+}
+
+std::function<void(const fs::path&)> LinkUntouched(const char* name, const char* contents) {
+    return [=](const fs::path& d) {
+        EXPECT_EQ(ReadBytes(d / "victim"), contents);
+        EXPECT_TRUE(fs::is_symlink(d / name));
+    };
+}
+
 const DamageCase Cases[] = {
     {"learning file is a directory", "st 1", [](const fs::path& d) { fs::create_directory(d / "tolvane.tre"); },
      [](const fs::path& d) { EXPECT_TRUE(fs::is_directory(d / "tolvane.tre")); }},
@@ -63,15 +78,7 @@ const DamageCase Cases[] = {
      [](const fs::path& d) { EXPECT_EQ(ReadBytes(d / "tolvane.id"), "2\n"); }},
     // Names taken by something planted in the folder: nothing is written
     // through a link, created at a dangling link's target or waited on.
-    {"start counter a link to another file", "sd 1",
-     [](const fs::path& d) {
-         WriteFile(d / "victim", "7\n");
-         fs::create_symlink("victim", d / "tolvane.id");
-     },
-     [](const fs::path& d) {
-         EXPECT_EQ(ReadBytes(d / "victim"), "7\n");
-         EXPECT_TRUE(fs::is_symlink(d / "tolvane.id"));
-     }},
+    {"start counter a link to another file", "sd 1", PlantLink("tolvane.id", "7\n"), LinkUntouched("tolvane.id", "7\n")},
     {"start counter a dangling link", "sd 1", [](const fs::path& d) { fs::create_symlink("target", d / "tolvane.id"); },
      [](const fs::path& d) {
          EXPECT_FALSE(fs::exists(d / "target"));
@@ -79,15 +86,7 @@ const DamageCase Cases[] = {
      }},
     {"start counter a FIFO", "sd 1", [](const fs::path& d) { ASSERT_EQ(::mkfifo((d / "tolvane.id").c_str(), 0600), 0); },
      [](const fs::path& d) { EXPECT_TRUE(fs::is_fifo(d / "tolvane.id")); }},
-    {"learning file a link to another file", "st 1",
-     [](const fs::path& d) {
-         WriteFile(d / "victim", "");
-         fs::create_symlink("victim", d / "tolvane.tre");
-     },
-     [](const fs::path& d) {
-         EXPECT_EQ(ReadBytes(d / "victim"), "");
-         EXPECT_TRUE(fs::is_symlink(d / "tolvane.tre"));
-     }},
+    {"learning file a link to another file", "st 1", PlantLink("tolvane.tre", ""), LinkUntouched("tolvane.tre", "")},
     {"learning file a FIFO", "st 1", [](const fs::path& d) { ASSERT_EQ(::mkfifo((d / "tolvane.tre").c_str(), 0600), 0); },
      [](const fs::path& d) { EXPECT_TRUE(fs::is_fifo(d / "tolvane.tre")); }},
 };

@@ -25,33 +25,8 @@ namespace fs = std::filesystem;
 
 constexpr int Rec = 36;
 
-class LearnFileTest : public ::testing::Test {
+class LearnFileTest : public LearnTreeFixture {
 protected:
-    TempDir dir;
-    std::string file = dir.File("tolvane.tre");
-
-    int Store(const std::string& moves, const char* move, std::int32_t think = 500, std::int32_t evals = 10) {
-        ChessBoard board;
-        Play(board, moves);
-        LearnTree tree(file);
-        return tree.RecordSearchedMove(board, Legal(board, move), think, evals);
-    }
-
-    bool Pick(const std::string& moves, Move& picked, std::int32_t least = 500) {
-        ChessBoard board;
-        Play(board, moves);
-        const MoveList legal = LegalMoves(board);
-        LearnTree tree(file);
-        return tree.PickLearnedMove(board, picked, least, legal);
-    }
-
-    void Result(const std::string& moves, GameResult result) {
-        ChessBoard board;
-        Play(board, moves);
-        LearnTree tree(file);
-        tree.RecordGameResult(board, result);
-    }
-
     int TreeStatus() {
         std::FILE* sink = std::fopen("/dev/null", "w");
         const int status = PrintLearnTree(file, sink, sink);
@@ -61,7 +36,7 @@ protected:
 };
 
 TEST_F(LearnFileTest, AHeldLockIsWaitedForAndAnOperationSkippedWhenItStaysHeld) {
-    ASSERT_EQ(Store("e2e4", "e7e5"), 2);
+    ASSERT_EQ(Store("e2e4", "e7e5", 500, 10), 2);
     {
         LearnTree holder(file);
         ASSERT_TRUE(holder.OpenForUpdate());
@@ -70,7 +45,7 @@ TEST_F(LearnFileTest, AHeldLockIsWaitedForAndAnOperationSkippedWhenItStaysHeld) 
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             holder.Close();
         });
-        EXPECT_EQ(Store("e2e4", "c7c5"), 2);
+        EXPECT_EQ(Store("e2e4", "c7c5", 500, 10), 2);
         release.join();
     }
     const Bytes stored = ReadFile(file);
@@ -126,13 +101,13 @@ TEST_F(LearnFileTest, ATornLastRecordIsUnlinkedAndCutOff) {
         EXPECT_EQ(ReadFile(file), torn) << "reading changes nothing";
 
         Move picked;
-        EXPECT_EQ(Pick("e2e4", picked), c.headAfterE4 == 1);
+        EXPECT_EQ(Pick("e2e4", 500, picked), c.headAfterE4 == 1);
         Bytes healed = ReadFile(file);
         ASSERT_EQ(healed.size(), 2u * Rec);
         EXPECT_EQ(Read32(healed, 0, FirstReply), c.headAfterE4);
         EXPECT_EQ(TreeStatus(), c.headAfterE4 == 1 ? 0 : 1);
 
-        EXPECT_EQ(Store("e2e4", "d7d5"), 2);
+        EXPECT_EQ(Store("e2e4", "d7d5", 500, 10), 2);
         healed = ReadFile(file);
         ASSERT_EQ(healed.size(), 3u * Rec);
         EXPECT_EQ(Read32(healed, 0, FirstReply), 2);
@@ -141,7 +116,7 @@ TEST_F(LearnFileTest, ATornLastRecordIsUnlinkedAndCutOff) {
     // Storing and results heal the file just as picks do.
     for (int op = 0; op < 2; ++op) {
         WriteFile(file, Bytes(whole.begin(), whole.end() - 1));
-        if (op == 0) EXPECT_EQ(Store("d2d4", "d7d5"), 2);
+        if (op == 0) EXPECT_EQ(Store("d2d4", "d7d5", 500, 10), 2);
         else Result("e2e4 e7e5", WhiteWins);
         const Bytes healed = ReadFile(file);
         EXPECT_EQ(healed.size() % Rec, 0u);
@@ -153,7 +128,7 @@ TEST_F(LearnFileTest, ATornLastRecordIsUnlinkedAndCutOff) {
 // A write that fails (here at a file-size limit, as at a full disk) leaves the
 // file as it was and says so.
 TEST_F(LearnFileTest, AFailedAppendLeavesTheFileAsItWas) {
-    ASSERT_EQ(Store("e2e4", "e7e5"), 2);
+    ASSERT_EQ(Store("e2e4", "e7e5", 500, 10), 2);
     const Bytes before = ReadFile(file);
     struct rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -169,7 +144,7 @@ TEST_F(LearnFileTest, AFailedAppendLeavesTheFileAsItWas) {
         std::fflush(stderr);
         const int savedStderr = dup(2);
         dup2(pipeEnds[1], 2);
-        const int stored = Store("e2e4 e7e5 g1f3", "b8c6");
+        const int stored = Store("e2e4 e7e5 g1f3", "b8c6", 500, 10);
         dup2(savedStderr, 2);
         close(savedStderr);
         close(pipeEnds[1]);
@@ -183,7 +158,7 @@ TEST_F(LearnFileTest, AFailedAppendLeavesTheFileAsItWas) {
         EXPECT_NE(warning.find("*** Warning:  Cannot write to file '" + file + "'"), std::string::npos) << warning;
     }
     std::signal(SIGXFSZ, oldHandler);
-    EXPECT_EQ(Store("e2e4 e7e5 g1f3", "b8c6"), 2);
+    EXPECT_EQ(Store("e2e4 e7e5 g1f3", "b8c6", 500, 10), 2);
     EXPECT_EQ(TreeStatus(), 0);
 }
 
@@ -202,16 +177,16 @@ TEST_F(LearnFileTest, LinksFifosAndDirectoriesAreNoLearningFile) {
         {"directory", [](const std::string& f, const std::string&) { fs::create_directory(f); }},
     };
     // A victim holding a sound tree, so that following the link would work.
-    ASSERT_EQ(Store("e2e4", "e7e5"), 2);
+    ASSERT_EQ(Store("e2e4", "e7e5", 500, 10), 2);
     fs::rename(file, victim);
     const Bytes victimBytes = ReadFile(victim);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.plant(file, victim);
         const auto type = fs::symlink_status(file).type();
-        EXPECT_EQ(Store("e2e4", "c7c5"), 0);
+        EXPECT_EQ(Store("e2e4", "c7c5", 500, 10), 0);
         Move picked;
-        EXPECT_FALSE(Pick("e2e4", picked, 0));
+        EXPECT_FALSE(Pick("e2e4", 0, picked));
         Result("e2e4 e7e5", WhiteWins);
         EXPECT_EQ(TreeStatus(), 2);
         EXPECT_EQ(fs::symlink_status(file).type(), type);
@@ -224,7 +199,7 @@ TEST_F(LearnFileTest, LinksFifosAndDirectoriesAreNoLearningFile) {
 // A learning file that cannot be written (a read-only folder, a file of
 // someone else's) still gives its moves; only the use is not counted.
 TEST_F(LearnFileTest, AReadOnlyFileIsStillPickedFrom) {
-    ASSERT_EQ(Store("e2e4", "e7e5"), 2);
+    ASSERT_EQ(Store("e2e4", "e7e5", 500, 10), 2);
     const Bytes before = ReadFile(file);
     fs::permissions(dir.path, fs::perms(0755));
     fs::permissions(file, fs::perms(0644));

@@ -15,38 +15,7 @@ using namespace knowledge_test;
 
 constexpr int Rec = 36;
 
-class LearnTreeTest : public ::testing::Test {
-protected:
-    TempDir dir;
-    std::string file = dir.File("tolvane.tre");
-
-    int Store(const std::string& moves, const char* move, std::int32_t think, std::int32_t evals,
-              Score score = 0) {
-        ChessBoard board;
-        Play(board, moves);
-        Move m = Legal(board, move);
-        m.score = score;
-        LearnTree tree(file);
-        const int result = tree.RecordSearchedMove(board, m, think, evals);
-        tree.Close();
-        return result;
-    }
-
-    bool Pick(const std::string& moves, std::int32_t least, Move& picked) {
-        ChessBoard board;
-        Play(board, moves);
-        const MoveList legal = LegalMoves(board);
-        LearnTree tree(file);
-        return tree.PickLearnedMove(board, picked, least, legal);
-    }
-
-    void Result(const std::string& moves, GameResult result) {
-        ChessBoard board;
-        Play(board, moves);
-        LearnTree tree(file);
-        tree.RecordGameResult(board, result);
-    }
-};
+using LearnTreeTest = LearnTreeFixture;
 
 TEST_F(LearnTreeTest, FirstSearchedMoveCreatesThePathAndTheExactRecord) {
     EXPECT_EQ(Store("e2e4", "e7e5", 500, 123456, -15), 2);

@@ -16,6 +16,7 @@
 
 #include "core/board.h"
 #include "core/notation.h"
+#include "knowledge/lrntree.h"
 
 namespace knowledge_test {
 
@@ -110,5 +111,40 @@ inline void Append(Bytes& bytes, const RecordFields& r) {
                            r.useCount, 0, 0})
         for (int i = 0; i < 4; ++i) bytes.push_back(std::uint8_t(std::uint32_t(v) >> (8 * i)));
 }
+
+// A learning file of its own per test, and the three operations along games
+// given as coordinate text.
+class LearnTreeFixture : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string file = dir.File("tolvane.tre");
+
+    int Store(const std::string& moves, const char* move, std::int32_t think, std::int32_t evals,
+              Score score = 0) {
+        ChessBoard board;
+        Play(board, moves);
+        Move m = Legal(board, move);
+        m.score = score;
+        LearnTree tree(file);
+        const int result = tree.RecordSearchedMove(board, m, think, evals);
+        tree.Close();
+        return result;
+    }
+
+    bool Pick(const std::string& moves, std::int32_t least, Move& picked) {
+        ChessBoard board;
+        Play(board, moves);
+        const MoveList legal = LegalMoves(board);
+        LearnTree tree(file);
+        return tree.PickLearnedMove(board, picked, least, legal);
+    }
+
+    void Result(const std::string& moves, GameResult result) {
+        ChessBoard board;
+        Play(board, moves);
+        LearnTree tree(file);
+        tree.RecordGameResult(board, result);
+    }
+};
 
 }  // namespace knowledge_test
