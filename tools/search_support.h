@@ -3,6 +3,7 @@
 // repeatable searches (no opening book, no learning file, no resignation).
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -58,33 +59,10 @@ private:
         std::printf("\n");
     }
 
-    // Plays the line out on the board (and takes it back), printing each move
-    // while it is still legal.
     static void PrintLine(ChessBoard& board, const BestPath& path, int ply) {
-        if (ply > path.depth || ply >= MaxPathMoves) return;
-        MoveList legal;
-        if (board.whiteToMove)
-            board.GenWhiteMoves(legal);
-        else
-            board.GenBlackMoves(legal);
-        Move move{};
-        bool found = false;
-        for (int i = 0; i < legal.num && !found; ++i)
-            if (SameMove(legal.m[i], path.m[ply])) move = legal.m[i], found = true;
-        if (!found) return;
-        char text[8];
-        FormatCoordinateMove(move, board.whiteToMove, text);
-        std::printf(" %s", text);
-        UnmoveInfo info;
-        if (board.whiteToMove) {
-            board.MakeWhiteMove(move, info, true, true);
-            PrintLine(board, path, ply + 1);
-            board.UnmakeWhiteMove(move, info);
-        } else {
-            board.MakeBlackMove(move, info, true, true);
-            PrintLine(board, path, ply + 1);
-            board.UnmakeBlackMove(move, info);
-        }
+        const int count = std::min(path.depth, MaxPathMoves - 1) - ply + 1;
+        const std::string line = CoordinateLine(board, path.m + ply, count);
+        if (!line.empty()) std::printf(" %s", line.c_str());
     }
 
     bool printThinking;

@@ -162,3 +162,35 @@ bool FindCoordinateMove(ChessBoard& board, const char* text, Move& move) {
     }
     return false;
 }
+
+namespace {
+
+template <Side S> void AppendLine(ChessBoard& board, const Move* moves, int count, std::string& text) {
+    if (count <= 0) return;
+    MoveList legal;
+    board.GenMoves<S>(legal, nullptr);
+    const Move* found = nullptr;
+    for (int i = 0; i < legal.num && !found; ++i)
+        if (SameMove(legal.m[i], moves[0])) found = &legal.m[i];
+    if (!found) return;
+    Move move = *found;  // the legal list's copy carries the right check mark
+    char buffer[8];
+    FormatCoordinateMove(move, S == Side::White, buffer);
+    if (!text.empty()) text += ' ';
+    text += buffer;
+    UnmoveInfo info;
+    board.MakeMove<S>(move, info, true, true);
+    AppendLine<Opponent(S)>(board, moves + 1, count - 1, text);
+    board.UnmakeMove<S>(move, info);
+}
+
+}  // namespace
+
+std::string CoordinateLine(ChessBoard& board, const Move* moves, int count) {
+    std::string text;
+    if (board.whiteToMove)
+        AppendLine<Side::White>(board, moves, count, text);
+    else
+        AppendLine<Side::Black>(board, moves, count, text);
+    return text;
+}

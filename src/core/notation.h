@@ -2,6 +2,8 @@
 // e7-e8Q, Q-h4 mate) and plain coordinate form (g1f3, e1g1, e7e8q).
 #pragma once
 
+#include <string>
+
 #include "core/board.h"
 
 // The letter of a piece code: '.' empty, '*' border, PNBRQK white, pnbrqk
@@ -25,3 +27,8 @@ void FormatCoordinateMove(Move move, bool whiteToMove, char* buffer);
 // The legal move of the side to move whose coordinate text is `text`
 // (compared exactly, lowercase); false when there is none.
 bool FindCoordinateMove(ChessBoard& board, const char* text, Move& move);
+
+// The coordinate texts of a line of moves from the board's position, separated
+// by blanks. Each move is played out (and taken back) while it is legal; the
+// text stops before the first move that is not. The board comes back unchanged.
+std::string CoordinateLine(ChessBoard& board, const Move* moves, int count);

@@ -7,11 +7,13 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "core/best_path.h"
 #include "core/board.h"
 #include "core/contracts.h"
 #include "eval/evaluate.h"
+#include "knowledge/lrntree.h"
 #include "search/move_order.h"
 #include "search/search_signal.h"
 
@@ -71,6 +73,8 @@ public:
     // expectedLine = the remembered line of rootMove, or empty.
     void LoadExpectedLine(Move rootMove);
     static void MoveToFront(MoveList& list, Move move);
+    // Drops the moves of list that allowed does not hold; the order stays.
+    static void KeepOnly(MoveList& list, const MoveList& allowed);
     static void SortDescending(MoveList& list);
     static void SortAscending(MoveList& list);
 
@@ -182,6 +186,8 @@ public:
 
     // ---- what a front end may add to a search; all off by default ----
     SearchSignal* signal = nullptr;      // another thread's requests, read at every node
+    const MoveList* onlyRootMoves = nullptr;  // the root moves to consider; null all
+    std::string learnTreeFile = LearnTreeFileName;  // consulted and fed when useLearnTree
     std::int32_t nodeLimit = 0;          // visitedNodes that stop the search; 0 none
     // Hundredths no search goes past, extension or not. 0: three times
     // timeLimit in a timed search, none in a fixed-depth one.

@@ -43,7 +43,7 @@ bool TryBookMove(ComputerChessPlayer& player, ChessBoard& board, Move& move) {
 
 bool TryLearnedMove(ComputerChessPlayer& player, ChessBoard& board, Move& move) {
     if (!player.timedSearch || !player.useLearnTree) return false;
-    LearnTree tree;
+    LearnTree tree(player.learnTreeFile);
     Move learned;
     const bool found = tree.PickLearnedMove(board, learned, player.timeLimit, player.rootMoves);
     tree.Close();
@@ -70,7 +70,7 @@ void ChooseAmongBestRootMoves(ComputerChessPlayer& player, Move& move) {
 
 void FileSearchedMove(ComputerChessPlayer& player, ChessBoard& board, Move move) {
     if (!player.timedSearch || !player.useLearnTree) return;
-    LearnTree tree;
+    LearnTree tree(player.learnTreeFile);
     tree.RecordSearchedMove(board, move, player.timeLimit, player.evaluations);
     tree.Close();
 }

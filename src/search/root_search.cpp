@@ -17,6 +17,7 @@ void ComputerChessPlayer::Think(ChessBoard& board, Move& move) {
     // sets neither, and its order has always followed from them.
     const OrderingScorer<S> ordering(*this, currentPly, false, hashMove);
     board.GenMoves<S>(rootMoves, &ordering);
+    if (onlyRootMoves) KeepOnly(rootMoves, *onlyRootMoves);
     move = rootMoves.num > 0 ? rootMoves.m[0] : NullMove;
 
     generatedMoves = rootMoves.num;
@@ -136,6 +137,13 @@ Score ComputerChessPlayer::RootSearch(ChessBoard& board, Move& best) {
         SortAscending(rootMoves);
     userInterface.TraceReturn(0, board, bestScore);
     return bestScore;
+}
+
+void ComputerChessPlayer::KeepOnly(MoveList& list, const MoveList& allowed) {
+    int kept = 0;
+    for (int i = 0; i < list.num; ++i)
+        if (MoveListContains(allowed, list.m[i])) list.m[kept++] = list.m[i];
+    list.num = std::uint16_t(kept);
 }
 
 BestPath* ComputerChessPlayer::SaveRootLine(Move rootMove) {

@@ -16,7 +16,7 @@
 #include "ui/interrupt.h"
 #include "ui/move_text.h"
 #include "ui/ui_stdio.h"
-#include "ui/version.h"
+#include "core/version.h"
 
 WinBoardSettings winboard;
 

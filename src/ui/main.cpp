@@ -10,7 +10,7 @@
 #include "ui/interrupt.h"
 #include "ui/speech.h"
 #include "ui/ui_stdio.h"
-#include "ui/version.h"
+#include "core/version.h"
 #include "ui/working_files.h"
 
 int main() {

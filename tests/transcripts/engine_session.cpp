@@ -14,7 +14,7 @@
 #include "ui/human_player.h"
 #include "ui/ui_stdio.h"
 
-EngineSession::EngineSession(const std::filesystem::path& dir, const std::string& extraPath)
+EngineSession::EngineSession(const std::filesystem::path& dir, const std::string& extraPath, const char* program)
     : errorFile(dir.string() + ".stderr") {
     int in[2], out[2];
     if (::pipe(in) != 0 || ::pipe(out) != 0) return;
@@ -30,7 +30,7 @@ EngineSession::EngineSession(const std::filesystem::path& dir, const std::string
             const char* path = std::getenv("PATH");
             ::setenv("PATH", (extraPath + ":" + (path ? path : "")).c_str(), 1);
         }
-        ::execl(TOLVANE_ENGINE_PATH, "tolvane", static_cast<char*>(nullptr));
+        ::execl(program, program, static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(in[0]);

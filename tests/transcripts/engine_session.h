@@ -11,8 +11,10 @@
 
 class EngineSession {
 public:
-    // Starts the engine in dir; extraPath, when given, goes before PATH.
-    explicit EngineSession(const std::filesystem::path& dir, const std::string& extraPath = "");
+    // Starts the engine (or another program) in dir; extraPath, when given,
+    // goes before PATH.
+    explicit EngineSession(const std::filesystem::path& dir, const std::string& extraPath = "",
+                           const char* program = TOLVANE_ENGINE_PATH);
     ~EngineSession();
 
     void Send(const std::string& text);

@@ -1,0 +1,397 @@
+#include "uci/uci_engine.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <limits>
+
+#include "core/fen.h"
+#include "core/notation.h"
+#include "core/version.h"
+#include "search/computer_player.h"
+#include "search/transposition.h"
+#include "uci/move_time.h"
+
+namespace {
+
+constexpr std::string_view Commands[] = {"uci",      "debug", "isready", "setoption", "register", "ucinewgame",
+                                         "position", "go",    "stop",    "ponderhit", "quit"};
+
+constexpr std::string_view GoWords[] = {"wtime", "btime", "winc",     "binc",     "movestogo",  "movetime",
+                                        "depth", "nodes", "mate",     "infinite", "ponder",     "searchmoves"};
+
+// Longest quotation of outside text in a message.
+constexpr std::size_t QuoteLength = 40;
+// Times beyond this are no clock any GUI keeps.
+constexpr std::int64_t MaxClockMilliseconds = 1'000'000'000'000;
+constexpr int MaxMovesToGo = 10000;
+constexpr int MaxMateMoves = (MaxUciDepth + 1) / 2;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+bool IsGoWord(std::string_view word) {
+    return std::find(std::begin(GoWords), std::end(GoWords), word) != std::end(GoWords);
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+template <typename Number> bool ReadNumber(std::string_view text, Number low, Number high, Number& value) {
+    if (!text.empty() && text[0] == '+') text.remove_prefix(1);  // "+5" is a number too
+    const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return status == std::errc() && end == text.data() + text.size() && value >= low && value <= high;
+}
+
+// The side to move has a legal move.
+bool HasLegalMove(ChessBoard& board) {
+    MoveList legal;
+    return (board.whiteToMove ? board.GenWhiteMoves(legal) : board.GenBlackMoves(legal)) > 0;
+}
+
+bool IsInitialPosition(const ChessBoard& board) {
+    ChessBoard initial;
+    return board.IsSamePosition(initial) && !board.prevMove.IsReal() && board.lastCapOrPawn == initial.lastCapOrPawn;
+}
+
+void MakeMoveOnBoard(ChessBoard& board, Move move) {
+    UnmoveInfo info;  // the move is never taken back
+    if (board.whiteToMove)
+        board.MakeWhiteMove(move, info, true, true);
+    else
+        board.MakeBlackMove(move, info, true, true);
+}
+
+// The legal move of the side to move with this coordinate text, in either case.
+bool FindMove(ChessBoard& board, std::string_view text, Move& move) {
+    if (text.size() < 4 || text.size() > 5) return false;
+    char lower[6] = {};
+    for (std::size_t i = 0; i < text.size(); ++i) lower[i] = char(std::tolower(static_cast<unsigned char>(text[i])));
+    return FindCoordinateMove(board, lower, move);
+}
+
+}  // namespace
+
+std::vector<UciWord> SplitUciWords(std::string_view line) {
+    std::vector<UciWord> words;
+    std::size_t pos = 0;
+    while (pos < line.size()) {
+        while (pos < line.size() && IsBlank(line[pos])) ++pos;
+        const std::size_t start = pos;
+        while (pos < line.size() && !IsBlank(line[pos])) ++pos;
+        if (pos > start) words.push_back({line.substr(start, pos - start), pos});
+    }
+    return words;
+}
+
+int FindUciCommand(const std::vector<UciWord>& words) {
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (std::find(std::begin(Commands), std::end(Commands), words[i].text) != std::end(Commands)) return int(i);
+    return -1;
+}
+
+std::string Quoted(std::string_view text) {
+    std::string quoted = "'";
+    for (std::size_t i = 0; i < text.size() && i < QuoteLength; ++i)
+        quoted += std::isprint(static_cast<unsigned char>(text[i])) ? text[i] : '?';
+    if (text.size() > QuoteLength) quoted += "...";
+    return quoted + "'";
+}
+
+// ---------------------------------------------------------------------------
+
+struct UciEngine::GoCommand {
+    std::int64_t time[2] = {-1, -1};  // White's, Black's; -1 not given
+    std::int64_t increment[2] = {0, 0};
+    int movesToGo = 0;
+    std::int64_t moveTime = -1;
+    int depth = -1;
+    std::int32_t nodes = 0;
+    int mate = 0;
+    bool infinite = false;
+    bool ponder = false;
+    bool restrict = false;
+    MoveList searchMoves;
+};
+
+UciEngine::UciEngine(UciLink& link) : link(link), report(link), board(std::make_unique<ChessBoard>()) {}
+
+UciEngine::~UciEngine() = default;
+
+void UciEngine::Error(const std::string& text) { link.WriteLine("info string error: " + text); }
+
+bool UciEngine::Execute(std::string_view line) {
+    const std::vector<UciWord> words = SplitUciWords(line);
+    if (words.empty()) return true;
+    const int found = FindUciCommand(words);
+    if (found < 0) {
+        Error("unknown command " + Quoted(words[0].text));
+        return true;
+    }
+    const std::size_t at = std::size_t(found) + 1;
+    const std::string_view command = words[found].text;
+    if (command == "uci")
+        Identify();
+    else if (command == "isready")
+        link.WriteLine("readyok");
+    else if (command == "setoption")
+        SetOption(line, words, at);
+    else if (command == "ucinewgame")
+        NewGame();
+    else if (command == "position")
+        Position(words, at);
+    else if (command == "go")
+        Go(words, at);
+    else if (command == "quit")
+        return false;
+    // "debug" and "register" change nothing here; "stop" and "ponderhit"
+    // outside a search have nothing to act on.
+    return true;
+}
+
+void UciEngine::Identify() {
+    link.WriteLine("id name Tolvane " + std::string(TrimmedVersion()));
+    link.WriteLine("id author the Tolvane developers");
+    link.WriteLine("option name OwnBook type check default true");
+    link.WriteLine("option name LearnFile type string default <empty>");
+    link.WriteLine("option name Clear Hash type button");
+    link.WriteLine("uciok");
+}
+
+void UciEngine::SetOption(std::string_view line, const std::vector<UciWord>& words, std::size_t at) {
+    if (at >= words.size() || words[at].text != "name") return Error("setoption needs 'name'");
+    // The name runs up to "value"; the value is the rest of the line, blanks inside kept.
+    std::string name;
+    std::size_t i = at + 1;
+    for (; i < words.size() && words[i].text != "value"; ++i) {
+        if (!name.empty()) name += ' ';
+        name += words[i].text;
+    }
+    std::string_view value;
+    const bool hasValue = i < words.size();
+    if (hasValue) {
+        value = line.substr(words[i].end);
+        while (!value.empty() && IsBlank(value.front())) value.remove_prefix(1);
+        while (!value.empty() && IsBlank(value.back())) value.remove_suffix(1);
+    }
+
+    if (EqualIgnoringCase(name, "OwnBook")) {
+        if (EqualIgnoringCase(value, "true"))
+            ownBook = true;
+        else if (EqualIgnoringCase(value, "false"))
+            ownBook = false;
+        else
+            Error("OwnBook takes the value true or false, not " + Quoted(value));
+    } else if (EqualIgnoringCase(name, "LearnFile")) {
+        learnFile = value == "<empty>" ? std::string() : std::string(value);
+        if (learnFile.find('\0') != std::string::npos) {
+            learnFile.clear();
+            return Error("LearnFile: a file name cannot hold a NUL byte; learning is off");
+        }
+        if (learnFile.empty()) return;
+        // A missing file is an empty tree, which the first search creates.
+        std::FILE* file = std::fopen(learnFile.c_str(), "ab");
+        if (file == nullptr) {
+            Error("LearnFile: cannot open or create " + Quoted(learnFile) + "; learning is off");
+            learnFile.clear();
+            return;
+        }
+        std::fclose(file);
+    } else if (EqualIgnoringCase(name, "Clear Hash")) {
+        ProgramTranspositionTable().Clear();
+    } else {
+        Error("unknown option " + Quoted(name));
+    }
+}
+
+void UciEngine::NewGame() {
+    // A fresh player forgets the last game: its table, history and prediction.
+    player.reset();
+    board->Init();
+    fromInitial = true;
+}
+
+void UciEngine::Position(const std::vector<UciWord>& words, std::size_t at) {
+    auto next = std::make_unique<ChessBoard>();
+    bool initial = true;
+    std::size_t i = at;
+    if (i < words.size() && words[i].text == "startpos") {
+        ++i;
+    } else if (i < words.size() && words[i].text == "fen") {
+        std::string fen;
+        for (++i; i < words.size() && words[i].text != "moves"; ++i) {
+            if (!fen.empty()) fen += ' ';
+            fen += words[i].text;
+        }
+        std::string error;
+        if (!SetBoardFromFen(*next, fen, error)) return Error(error + "; the position is unchanged");
+        initial = IsInitialPosition(*next);
+        if (initial) next->Init();  // a game from the start, so the book and the learning tree know it
+    } else {
+        return Error("position needs 'startpos' or 'fen'; the position is unchanged");
+    }
+    if (i < words.size() && words[i].text != "moves")
+        Error("position: " + Quoted(words[i].text) + " where 'moves' or the end was expected");
+
+    board = std::move(next);
+    fromInitial = initial;
+    if (i >= words.size() || words[i].text != "moves") return;
+    for (++i; i < words.size(); ++i) {
+        const int ply = board->currentPlyNumber;
+        if (ply >= MaxUciPlies)
+            return Error("the game is longer than " + std::to_string(MaxUciPlies) +
+                         " plies; the moves from there on are not applied");
+        Move move;
+        if (!FindMove(*board, words[i].text, move))
+            return Error("illegal move " + Quoted(words[i].text) + " at ply " + std::to_string(ply + 1) +
+                         "; the moves from there on are not applied");
+        MakeMoveOnBoard(*board, move);
+    }
+}
+
+void UciEngine::ReadGo(const std::vector<UciWord>& words, std::size_t at, GoCommand& go) {
+    for (std::size_t i = at; i < words.size(); ++i) {
+        const std::string_view word = words[i].text;
+        if (word == "infinite") {
+            go.infinite = true;
+            continue;
+        }
+        if (word == "ponder") {
+            go.ponder = true;
+            continue;
+        }
+        if (word == "searchmoves") {
+            go.restrict = true;
+            for (; i + 1 < words.size() && !IsGoWord(words[i + 1].text); ++i) {
+                Move move;
+                if (FindMove(*board, words[i + 1].text, move))
+                    go.searchMoves.Add(move);
+                else
+                    Error("searchmoves: " + Quoted(words[i + 1].text) + " is not a legal move here");
+            }
+            continue;
+        }
+        if (!IsGoWord(word)) {
+            Error("go: unknown parameter " + Quoted(word) + " ignored");
+            continue;
+        }
+        if (i + 1 == words.size()) {
+            Error("go: " + std::string(word) + " needs a number");
+            break;
+        }
+        const std::string_view text = words[++i].text;
+        bool read = false;
+        std::int64_t number = 0;
+        if (word == "wtime" || word == "btime") {
+            // A clock already past zero (the GUI's lag) means: move at once.
+            read = ReadNumber(text, -MaxClockMilliseconds, MaxClockMilliseconds, number);
+            if (read) go.time[word == "btime"] = std::max<std::int64_t>(number, 0);
+        } else if (word == "winc" || word == "binc") {
+            read = ReadNumber(text, std::int64_t(0), MaxClockMilliseconds, number);
+            if (read) go.increment[word == "binc"] = number;
+        } else if (word == "movetime") {
+            read = ReadNumber(text, std::int64_t(1), MaxClockMilliseconds, number);
+            if (read) go.moveTime = number;
+        } else if (word == "movestogo") {
+            read = ReadNumber(text, 1, MaxMovesToGo, go.movesToGo);
+        } else if (word == "depth") {
+            read = ReadNumber(text, 0, MaxUciDepth, go.depth);
+        } else if (word == "nodes") {
+            read = ReadNumber(text, 1, std::numeric_limits<std::int32_t>::max(), go.nodes);
+        } else if (word == "mate") {
+            read = ReadNumber(text, 1, MaxMateMoves, go.mate);
+        }
+        if (!read) Error("go: " + std::string(word) + " " + Quoted(text) + " is not a number in range; ignored");
+    }
+    if (go.restrict && go.searchMoves.num == 0) {
+        Error("searchmoves names no legal move; all moves are searched");
+        go.restrict = false;
+    }
+}
+
+void UciEngine::Go(const std::vector<UciWord>& words, std::size_t at) {
+    GoCommand go;
+    ReadGo(words, at, go);
+    Search(go);
+}
+
+void UciEngine::Configure(GoCommand& go) {
+    ComputerChessPlayer& p = *player;
+    p.signal = &link.signal;
+    p.useOpeningBook = ownBook && fromInitial;
+    p.useLearnTree = !learnFile.empty() && fromInitial;
+    p.learnTreeFile = learnFile;
+    p.allowResign = false;  // a UCI GUI is told no resignation; it adjudicates
+    p.nodeLimit = go.nodes;
+    p.onlyRootMoves = go.restrict ? &go.searchMoves : nullptr;
+    p.clockOnHold = false;
+    p.hardTimeLimit = 0;
+    p.EnableTimeExtension(true);
+
+    const int side = board->whiteToMove ? 0 : 1;
+    const bool clocked = go.moveTime > 0 || go.time[side] >= 0;
+    if (clocked && !go.infinite) {
+        const MoveTime time = go.moveTime > 0
+                                  ? FixedMoveTime(go.moveTime)
+                                  : PlanMoveTime({go.time[side], go.increment[side], go.movesToGo});
+        // The move's own limit is never under a tenth of a second, which the
+        // search would warn about; the hard limit bounds it where the clock
+        // allows less.
+        p.SetTimeLimit(std::max(time.target / 10, std::int32_t(10)));
+        p.hardTimeLimit = std::max(time.hard / 10, std::int32_t(1));
+        p.clockOnHold = go.ponder;
+        p.maxSearchDepth = depthCap;
+    } else {
+        p.SetSearchDepth(depthCap);
+    }
+    int depth = go.depth >= 0 ? go.depth : MaxUciDepth;
+    // A mate in n moves lies 2n - 1 plies ahead: the root move and 2n - 2 below it.
+    if (go.mate > 0) depth = std::min(depth, 2 * go.mate - 1);
+    p.maxSearchDepth = std::min({p.maxSearchDepth, depth, depthCap});
+}
+
+void UciEngine::Search(GoCommand& go) {
+    const bool mustWait = go.infinite || go.ponder;
+    if (!HasLegalMove(*board)) {
+        const bool mated = board->whiteToMove ? board->WhiteInCheck() : board->BlackInCheck();
+        link.WriteLine(std::string("info depth 0 score ") + (mated ? "mate 0" : "cp 0"));
+        if (mustWait) link.AwaitRelease(go.ponder);
+        link.EndSearch("bestmove 0000");
+        return;
+    }
+    if (!player) player = std::make_unique<ComputerChessPlayer>(report);
+    Configure(go);
+
+    ComputerChessPlayer& p = *player;
+    report.BeginSearch(p);
+    Move move;
+    std::int32_t timeSpent = 0;
+    p.ChooseMove(*board, move, timeSpent);
+    report.FlushPending();
+
+    // The line the search expects after its move: ChooseMove keeps it for
+    // the next search, whose position it predicts.
+    const bool lineFound = p.expectedLine.depth > 0 && SameMove(p.expectedLine.m[0], move);
+    Move line[MaxPathMoves];
+    int count = 1;
+    line[0] = move;
+    if (lineFound) {
+        count = std::min(p.expectedLine.depth, MaxPathMoves - 1) + 1;
+        std::copy(p.expectedLine.m + 1, p.expectedLine.m + count, line + 1);
+    }
+    // A move played without searching (the only one, or from the book or the
+    // learning tree) has no depth.
+    const int depth = p.visitedNodes > 0 ? p.lastCompletedDepth : 0;
+    link.WriteLine(report.InfoLine(*board, depth, move.score, line, count));
+
+    if (mustWait) link.AwaitRelease(go.ponder);
+    // The move and the reply the line expects, which the GUI may let us ponder on.
+    const std::string pair = CoordinateLine(*board, line, std::min(count, 2));
+    const std::size_t blank = pair.find(' ');
+    std::string answer = "bestmove " + (pair.empty() ? std::string("0000") : pair.substr(0, blank));
+    if (blank != std::string::npos) answer += " ponder " + pair.substr(blank + 1);
+    link.EndSearch(answer);
+}

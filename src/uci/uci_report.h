@@ -1,0 +1,57 @@
+// What the search tells the GUI while it thinks: an "info" line for each new
+// best move with its line of play, and the search's messages as "info string".
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/board.h"
+#include "core/contracts.h"
+
+class ComputerChessPlayer;
+class UciLink;
+
+// "cp N" or "mate N" for a score from White's point of view, seen by the side
+// to move; a mate counts the moves of the side to move, negative when it is
+// the one being mated.
+std::string UciScore(Score whiteScore, bool whiteToMove);
+
+class UciReport : public ChessUI {
+public:
+    explicit UciReport(UciLink& link) : link(link) {}
+
+    // A search of player starts now.
+    void BeginSearch(const ComputerChessPlayer& searching);
+    // The "info" line of a search result: depth, score, counts, time and line.
+    std::string InfoLine(ChessBoard& board, int depth, Score score, const Move* line, int count) const;
+    std::int32_t ElapsedMilliseconds() const;
+    // Writes the best move that is still waiting for its line.
+    void FlushPending();
+
+    ChessPlayer* CreatePlayer(SideCode) override { return nullptr; }
+    void AnnounceResult(GameResult) override {}
+    void AnnounceSurrender(SideCode, int) override {}
+    bool InputMove(ChessBoard&, int&, int&) override { return false; }
+    int ChoosePromotion(int, SideCode) override { return 0; }
+    void ChoiceNotice(ChessBoard&, Move) override {}
+    void ShowMove(ChessBoard&, Move, std::int32_t) override {}
+
+    void ShowMessage(const char* text) override;
+    void BookMoveNotice() override;
+    void LearnedMoveNotice(Score storedScore) override;
+    void RootLineOverflowNotice() override;
+    void RootMoveNotice(ChessBoard& board, Move move, int level) override;
+    void BestMoveNotice(ChessBoard& board, Move move, int level) override;
+    void BestPathNotice(ChessBoard& board, const BestPath& path) override;
+
+private:
+    UciLink& link;
+    const ComputerChessPlayer* player = nullptr;
+    std::int32_t startTicks = 0;
+    // A new best move, until the line that follows it arrives.
+    bool pending = false;
+    ChessBoard* pendingBoard = nullptr;
+    Move pendingMove{};
+    int pendingLevel = 0;
+};

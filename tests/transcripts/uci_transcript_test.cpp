@@ -1,0 +1,103 @@
+// The real tolvane-uci binary with a script of UCI lines: its two threads,
+// the answers that cannot wait for a search, and the end of the process.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "engine_session.h"
+
+namespace {
+
+const std::string Banner = "Tolvane 1.137 KZ (UCI version)\n";
+const std::string Identity =
+    "id name Tolvane 1.137 KZ\n"
+    "id author the Tolvane developers\n"
+    "option name OwnBook type check default true\n"
+    "option name LearnFile type string default <empty>\n"
+    "option name Clear Hash type button\n"
+    "uciok\n";
+// A middlegame in which no search ends on its own soon.
+const std::string Middlegame =
+    "position fen r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8\n";
+
+class UciTranscriptTest : public ::testing::Test {
+protected:
+    UciTranscriptTest() {
+        dir = std::filesystem::temp_directory_path() /
+              ("tolvane-uci-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    ~UciTranscriptTest() override { std::filesystem::remove_all(dir); }
+
+    std::filesystem::path dir;
+};
+
+TEST_F(UciTranscriptTest, HandshakeAndQuit) {
+    EngineSession engine(dir, "", TOLVANE_UCI_PATH);
+    engine.Send("uci\nisready\nquit\n");
+    EXPECT_EQ(engine.Finish(), 0);
+    EXPECT_EQ(engine.Output(), Banner + Identity + "readyok\n");
+    // The working directory stays as it was: no game file, no log, no counter.
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+}
+
+TEST_F(UciTranscriptTest, InfiniteSearchAnswersIsreadyAndEndsOnStopWithABestMove) {
+    EngineSession engine(dir, "", TOLVANE_UCI_PATH);
+    engine.Send("uci\n" + Middlegame + "go infinite\n");
+    std::size_t at = 0;
+    ASSERT_TRUE(engine.WaitFor("info depth 3 ", 0, &at));
+    engine.Send("isready\n");
+    ASSERT_TRUE(engine.WaitFor("readyok\n", at, &at));
+    EXPECT_EQ(engine.Output().find("bestmove"), std::string::npos);
+    engine.Send("stop\n");
+    ASSERT_TRUE(engine.WaitFor("bestmove", at, &at));
+    ASSERT_TRUE(engine.WaitFor("\n", at));
+    EXPECT_TRUE(std::regex_search(engine.Output(), std::regex("\nbestmove [a-h][1-8][a-h][1-8]( ponder [a-h][1-8][a-h][1-8])?\n")));
+    // The engine takes the next command as usual.
+    engine.Send("isready\nquit\n");
+    EXPECT_EQ(engine.Finish(), 0);
+    EXPECT_EQ(engine.Output().substr(engine.Output().size() - 8), "readyok\n");
+}
+
+TEST_F(UciTranscriptTest, QuitDuringASearchAnswersItAndEnds) {
+    EngineSession engine(dir, "", TOLVANE_UCI_PATH);
+    engine.Send(Middlegame + "go depth 60\n");
+    ASSERT_TRUE(engine.WaitFor("info depth 3 "));
+    engine.Send("quit\n");
+    EXPECT_EQ(engine.Finish(), 0);
+    EXPECT_NE(engine.Output().find("\nbestmove "), std::string::npos);
+}
+
+TEST_F(UciTranscriptTest, PonderingWaitsForPonderhitThenTimesTheMove) {
+    EngineSession engine(dir, "", TOLVANE_UCI_PATH);
+    engine.Send(Middlegame + "go ponder wtime 2000 btime 2000\n");
+    std::size_t at = 0;
+    ASSERT_TRUE(engine.WaitFor("info depth 3 ", 0, &at));
+    engine.Send("isready\n");
+    ASSERT_TRUE(engine.WaitFor("readyok\n", at, &at));
+    EXPECT_EQ(engine.Output().find("bestmove"), std::string::npos);
+    // After ponderhit the clock of 2 s runs, and the move comes well inside it.
+    engine.Send("ponderhit\n");
+    EXPECT_TRUE(engine.WaitFor("bestmove ", at, nullptr, std::chrono::seconds(30)));
+    engine.Send("quit\n");
+    EXPECT_EQ(engine.Finish(), 0);
+}
+
+TEST_F(UciTranscriptTest, EndOfInputEndsTheProgramAfterAnUnfinishedLastLine) {
+    EngineSession engine(dir, "", TOLVANE_UCI_PATH);
+    engine.Send("isready");
+    EXPECT_EQ(engine.Finish(), 0);
+    EXPECT_EQ(engine.Output(), Banner + "readyok\n");
+}
+
+TEST_F(UciTranscriptTest, AnOverlongLineIsRefusedWhole) {
+    EngineSession engine(dir, "", TOLVANE_UCI_PATH);
+    engine.Send("position " + std::string(3 << 20, 'x') + "\nisready\n");
+    EXPECT_EQ(engine.Finish(), 0);
+    EXPECT_EQ(engine.Output(), Banner + "info string error: a line longer than 1048576 bytes is ignored\nreadyok\n");
+}
+
+}  // namespace

@@ -1,0 +1,229 @@
+// The UCI commands, executed in the test's thread.
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+
+#include "core/fen.h"
+#include "search/bench_positions.h"
+#include "search/transposition.h"
+#include "tool_run.h"
+#include "uci/uci_report.h"
+#include "uci_test_support.h"
+
+namespace {
+
+TEST_F(UciTest, IdentifiesItselfWithItsOptions) {
+    EXPECT_EQ(Run("uci"), (std::vector<std::string>{"id name Tolvane 1.137 KZ", "id author the Tolvane developers",
+                                                    "option name OwnBook type check default true",
+                                                    "option name LearnFile type string default <empty>",
+                                                    "option name Clear Hash type button", "uciok"}));
+    EXPECT_EQ(Run("isready"), std::vector<std::string>{"readyok"});
+}
+
+TEST(UciScoreText, CentipawnsAndMatesFromTheSideToMove) {
+    struct Case {
+        int white;
+        bool whiteToMove;
+        const char* text;
+    };
+    const Case cases[] = {
+        {35, true, "cp 35"},        {35, false, "cp -35"},      {-29000, true, "cp -29000"},
+        {29990, true, "mate 1"},    {-29990, false, "mate 1"},  {29970, true, "mate 2"},
+        {-29980, true, "mate -1"},  {29980, false, "mate -1"},  {-29960, true, "mate -2"},
+        {29950, true, "mate 3"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(UciScore(Score(c.white), c.whiteToMove), c.text) << c.white;
+}
+
+// `go depth N` is the tool's `search --depth N`: the same move, score and
+// node count, for a fresh game on each position.
+TEST_F(UciTest, FixedDepthSearchIsTheToolSearch) {
+    int compared = 0;
+    for (const char* fen : bench::Positions) {
+        for (const int depth : {2, 4}) {
+            SCOPED_TRACE(std::string(fen) + " depth " + std::to_string(depth));
+            const ToolRun tool = RunTool("search --depth " + std::to_string(depth) + " " + fen);
+            ASSERT_EQ(tool.status, 0);
+            const std::string summary = tool.Lines().back();
+            std::smatch expected;
+            ASSERT_TRUE(std::regex_match(summary, expected,
+                                         std::regex("bestmove (\\S+) score (-?\\d+) depth \\d+ nodes (\\d+) .*")));
+
+            Run("ucinewgame\nsetoption name OwnBook value false\nposition fen " + std::string(fen));
+            SeedChessRandom(1);  // the tool's seed, which breaks ties the same way
+            const auto lines = Run("go depth " + std::to_string(depth));
+            ChessBoard board;
+            std::string error;
+            ASSERT_TRUE(SetBoardFromFen(board, fen, error));
+            const std::string score = UciScore(Score(std::stoi(expected[2])), board.whiteToMove);
+            EXPECT_EQ(lines.back().substr(0, 9 + expected[1].length()), "bestmove " + expected[1].str());
+            const std::string info = lines[lines.size() - 2];
+            EXPECT_NE(info.find(" score " + score + " nodes " + expected[3].str() + " "), std::string::npos)
+                << info;
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 2 * int(std::size(bench::Positions)));
+}
+
+TEST_F(UciTest, PositionKeepsTheWholeHistoryForTheDrawRules) {
+    EXPECT_TRUE(Errors(Run("position startpos moves g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8")).empty());
+    ChessBoard board(engine.Board());
+    EXPECT_EQ(board.currentPlyNumber, 8);
+    EXPECT_EQ(board.NumberOfRepetitions(), 3);
+    EXPECT_TRUE(board.IsDefiniteDraw());
+    EXPECT_TRUE(engine.FromInitialPosition());
+
+    // A FEN with moves after it: the history starts at the FEN.
+    Run("position fen 4k3/8/8/8/8/8/8/R3K3 w Q - 0 1 moves a1a2 e8d8 a2a1 d8e8 a1a2 e8d8 a2a1 d8e8");
+    ChessBoard fromFen(engine.Board());
+    EXPECT_EQ(fromFen.NumberOfRepetitions(), 2);  // castling was lost on the way
+    EXPECT_FALSE(engine.FromInitialPosition());
+    // The initial position given as a FEN is a game from the start.
+    Run(std::string("position fen ") + InitialFen + " moves e2e4");
+    EXPECT_TRUE(engine.FromInitialPosition());
+    EXPECT_EQ(engine.Board().currentPlyNumber, 1);
+}
+
+TEST_F(UciTest, BadPositionsAreReportedAndChangeNothingOrStopAtTheFault) {
+    Run("position startpos moves e2e4");
+    struct Case {
+        const char* command;
+        int plies;  // of the position afterwards
+        const char* error;
+    };
+    const Case cases[] = {
+        {"position", 1, "position needs 'startpos' or 'fen'; the position is unchanged"},
+        {"position fen", 1, "bad FEN: a FEN has 6 fields (or 4 without the move counters), this one has 0; the position is unchanged"},
+        {"position fen 8/8/8/8/8/8/8/8 w - - 0 1", 1, "bad FEN: white has 0 kings, not exactly one; the position is unchanged"},
+        {"position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 moves e2e4 e7e5 e1e3 g8f6", 2,
+         "illegal move 'e1e3' at ply 3; the moves from there on are not applied"},
+        {"position startpos moves e2e4 e7e5 g1f3 xyzzy", 3, "illegal move 'xyzzy' at ply 4; the moves from there on are not applied"},
+        {"position startpos e2e4", 0, "position: 'e2e4' where 'moves' or the end was expected"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        Run("position startpos moves e2e4");
+        EXPECT_EQ(Errors(Run(c.command)), std::vector<std::string>{c.error});
+        EXPECT_EQ(engine.Board().currentPlyNumber, c.plies);
+    }
+    // Upper-case promotion letters are taken too.
+    EXPECT_TRUE(Errors(Run("position fen 8/P6k/8/8/8/8/7p/K7 w - - 0 1 moves a7a8Q h2h1q")).empty());
+    EXPECT_EQ(engine.Board().currentPlyNumber, 2);
+}
+
+TEST_F(UciTest, ReportsEveryBadCommandOptionAndNumber) {
+    struct Case {
+        std::string line;
+        std::vector<std::string> errors;
+    };
+    const std::vector<Case> cases = {
+        {"hello", {"unknown command 'hello'"}},
+        {std::string("\x01\xff\x7f", 3), {"unknown command '\?\?\?'"}},
+        {"setoption name Hash value 64", {"unknown option 'Hash'"}},
+        {"setoption", {"setoption needs 'name'"}},
+        {"setoption name OwnBook value yes", {"OwnBook takes the value true or false, not 'yes'"}},
+        {"setoption name LearnFile value /nonexistent-dir/x.tre",
+         {"LearnFile: cannot open or create '/nonexistent-dir/x.tre'; learning is off"}},
+        {"go depth 100", {"go: depth '100' is not a number in range; ignored"}},
+        {"go depth -1 nodes 0", {"go: depth '-1' is not a number in range; ignored", "go: nodes '0' is not a number in range; ignored"}},
+        {"go mate 51 depth 1", {"go: mate '51' is not a number in range; ignored"}},
+        {"go wtime 99999999999999999999999 depth 1", {"go: wtime '99999999999999999999999' is not a number in range; ignored"}},
+        {"go movestogo x depth 1", {"go: movestogo 'x' is not a number in range; ignored"}},
+        {"go depth 1 fast", {"go: unknown parameter 'fast' ignored"}},
+        {"go depth", {"go: depth needs a number"}},
+        {"go depth 1 searchmoves e2e5", {"searchmoves: 'e2e5' is not a legal move here",
+                                         "searchmoves names no legal move; all moves are searched"}},
+        // Words before a command are skipped, as the protocol asks.
+        {"please isready", {}},
+        {"debug on", {}},
+        {"stop", {}},
+        {"ponderhit", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Run("ucinewgame\nposition startpos moves e2e4");
+        const auto lines = Run(c.line);
+        EXPECT_EQ(Errors(lines), c.errors);
+    }
+    EXPECT_EQ(Run("please isready"), std::vector<std::string>{"readyok"});
+    // A line too long to quote is cut short.
+    const std::string longWord(5000, 'x');
+    EXPECT_EQ(Errors(Run(longWord)), std::vector<std::string>{"unknown command '" + std::string(40, 'x') + "...'"});
+}
+
+TEST_F(UciTest, GoParametersLimitTheSearch) {
+    engine.depthCap = 3;
+    Run("ucinewgame\nposition startpos moves e2e4\nsetoption name OwnBook value false");
+    // searchmoves: only the listed moves are considered.
+    auto lines = Run("go depth 2 searchmoves a7a6 h7h6");
+    const std::string best = lines.back();
+    EXPECT_TRUE(best == "bestmove a7a6" || best.rfind("bestmove a7a6 ", 0) == 0 || best.rfind("bestmove h7h6", 0) == 0)
+        << best;
+    // nodes: stops soon after the count.
+    lines = Run("go nodes 300");
+    std::smatch nodes;
+    const std::string info = lines[lines.size() - 2];
+    ASSERT_TRUE(std::regex_search(info, nodes, std::regex(" nodes (\\d+) "))) << info;
+    EXPECT_LT(std::stoi(nodes[1]), 400);
+    // A depth beyond the cap is cut to it; mate 1 searches the root move only.
+    EXPECT_NE(Run("go depth 9").end()[-2].find("info depth 3 "), std::string::npos);
+    EXPECT_NE(Run("position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1\ngo mate 1").end()[-2].find(" score mate 1 "),
+              std::string::npos);
+    // With no legal move there is nothing to play.
+    EXPECT_EQ(Run("position fen 6Rk/5Q2/8/8/8/8/8/6K1 b - - 0 1\ngo depth 2"),
+              (std::vector<std::string>{"info depth 0 score mate 0", "bestmove 0000"}));
+    EXPECT_EQ(Run("position fen 7k/5Q2/8/8/8/8/8/6K1 b - - 0 1\ngo depth 2"),
+              (std::vector<std::string>{"info depth 0 score cp 0", "bestmove 0000"}));
+}
+
+TEST_F(UciTest, BookOnlyFromTheInitialPositionAndOnlyWhenOwnBookIsOn) {
+    const auto book = Run("ucinewgame\nposition startpos\ngo depth 2");
+    EXPECT_EQ(book.front(), "info string opening book move");
+    EXPECT_TRUE(std::regex_match(book.back(), std::regex("bestmove (e2e4|d2d4|c2c4)"))) << book.back();
+    // The same position reached by moves the FEN does not give: no book.
+    const auto fen = Run("position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 4 3\ngo depth 2");
+    EXPECT_EQ(LineStarting(fen, "info string"), "");
+    const auto off = Run("setoption name ownbook value FALSE\nposition startpos\ngo depth 2");
+    EXPECT_EQ(LineStarting(off, "info string"), "");
+    EXPECT_NE(off.end()[-2].find("info depth 2 "), std::string::npos);
+}
+
+TEST_F(UciTest, LearnFileIsUsedAndFedForTimedGamesFromTheStart) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "uci-learn-test.tre";
+    std::filesystem::remove(file);
+    engine.depthCap = 2;
+    Run("setoption name OwnBook value false\nsetoption name LearnFile value " + file.string());
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(std::filesystem::file_size(file), 0u);
+    // A fixed-depth search and a game from a FEN leave the file alone.
+    Run("position startpos moves e2e4\ngo depth 2");
+    Run("position fen 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\ngo movetime 200");
+    EXPECT_EQ(std::filesystem::file_size(file), 0u);
+    // A timed move of a game from the start is filed.
+    Run("position startpos moves e2e4\ngo movetime 200");
+    EXPECT_GT(std::filesystem::file_size(file), 0u);
+    EXPECT_EQ(std::filesystem::file_size(file) % 36, 0u);
+    // An empty value turns learning off.
+    Run("setoption name LearnFile value <empty>");
+    const auto size = std::filesystem::file_size(file);
+    Run("position startpos moves d2d4\ngo movetime 200");
+    EXPECT_EQ(std::filesystem::file_size(file), size);
+    std::filesystem::remove(file);
+}
+
+TEST_F(UciTest, ClearHashEmptiesTheTable) {
+    Run("position startpos moves e2e4\nsetoption name OwnBook value false\ngo depth 3");
+    const TranspositionTable& table = ProgramTranspositionTable();
+    auto stored = [&] {
+        int count = 0;
+        for (std::uint32_t i = 0; i < table.size; ++i) count += table.whiteTable[i].hash != 0 || table.blackTable[i].hash != 0;
+        return count;
+    };
+    EXPECT_GT(stored(), 0);
+    Run("setoption name Clear Hash");
+    EXPECT_EQ(stored(), 0);
+}
+
+}  // namespace
