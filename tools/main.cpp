@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "tool_command.h"
+#include "ui/version.h"
 
 namespace {
 
@@ -54,6 +55,10 @@ int main(int argc, char** argv) {
     if (argc < 2) return PrintUsage(stderr, 2);
     if (std::strcmp(argv[1], "help") == 0 || std::strcmp(argv[1], "--help") == 0)
         return PrintUsage(stdout, 0);
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::printf("tolvane-tool (Tolvane) %.*s\n", int(std::strcspn(VersionText, " ")), VersionText);
+        return 0;
+    }
     int count = 0;
     const ToolCommand* commands = RegisteredToolCommands(count);
     for (int i = 0; i < count; ++i)
