@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "tool_command.h"
-#include "ui/version.h"
+#include "core/version.h"
 
 namespace {
 
