@@ -22,8 +22,9 @@ install(PROGRAMS ${PROJECT_SOURCE_DIR}/tools/match.sh
         DESTINATION ${TOLVANE_INSTALL_PROGRAMDIR} RENAME tolvane-match)
 
 # Manual pages compressed as Debian ships them; man reads both forms.
+file(GLOB page_sources CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/man ${PROJECT_SOURCE_DIR}/man/*.6)
 set(man_pages "")
-foreach(page tolvane.6 tolvane-tool.6)
+foreach(page ${page_sources})
   set(compressed ${PROJECT_BINARY_DIR}/man/${page}.gz)
   add_custom_command(OUTPUT ${compressed}
                      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man

@@ -12,8 +12,8 @@ quiescence search, plays from a built-in opening book and from a learning
 file that its own games fill, and can speak its moves.
 .
 Installing it adds Tolvane to xboard's list of engines; started from that list
-it keeps its files in ~/.local/share/tolvane. The package also holds
-tolvane-tool (perft, search, bench, evaluation, learning-file listing and EPD
+it keeps its files in ~/.local/share/tolvane. tolvane-uci is the same engine
+for interfaces that speak UCI. The package also holds tolvane-tool (perft, search, bench, evaluation, learning-file listing and EPD
 test suites) for people who test engines.
 .
 License: GPL-3.0-or-later.")

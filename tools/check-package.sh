@@ -27,7 +27,7 @@ grep -q 'touch /usr/share/games/plugins/xboard/tolvane.eng' "$scratch/postinst" 
   fail "postinst does not give the engine-list entry the install time"
 
 dpkg -x "$deb" "$root"
-for program in tolvane tolvane-tool tolvane-xboard tolvane-make-voice tolvane-match; do
+for program in tolvane tolvane-uci tolvane-tool tolvane-xboard tolvane-make-voice tolvane-match; do
   [ -x "$root/usr/games/$program" ] || fail "usr/games/$program missing or not executable"
 done
 for file in usr/share/games/plugins/xboard/tolvane.eng usr/share/games/plugins/logos/tolvane.png \
@@ -39,8 +39,10 @@ unexpected=$(cd "$root" && find . -type f | grep -v -E '^\./usr/(games|share/(do
 [ -z "$unexpected" ] || fail "files outside the expected folders: $unexpected"
 
 for page in tolvane tolvane-tool; do
-  gz=$root/usr/share/man/man6/$page.6.gz
-  if [ ! -s "$gz" ]; then fail "manual page $page(6) missing"; continue; fi
+  [ -s "$root/usr/share/man/man6/$page.6.gz" ] || fail "manual page $page(6) missing"
+done
+for gz in "$root"/usr/share/man/man6/*.6.gz; do
+  page=$(basename "$gz" .6.gz)
   warnings=$(zcat "$gz" | groff -man -Tutf8 -ww -z 2>&1 || true)
   [ -z "$warnings" ] || fail "$page(6) renders with warnings: $warnings"
   zcat "$gz" | grep -q "^\.TH .*\"Tolvane $version\"" || fail "$page(6) does not carry version $version"
