@@ -118,12 +118,24 @@ private:
             const std::int16_t* count = b.inventory + base;
             if (count[King] != 1)
                 return Fail(std::string(colour) + " has " + std::to_string(count[King]) + " kings, not exactly one");
+            // A bishop never leaves the colour of its squares: a second one
+            // on the same colour is a promoted pawn.
             const int promoted = std::max(0, count[Queen] - 1) + std::max(0, count[Rook] - 2) +
-                                 std::max(0, count[Bishop] - 2) + std::max(0, count[Knight] - 2);
+                                 std::max(0, BishopsOn(base, 0) - 1) + std::max(0, BishopsOn(base, 1) - 1) +
+                                 std::max(0, count[Knight] - 2);
             if (count[Pawn] > 8 || promoted > 8 - count[Pawn])
                 return Fail(std::string(colour) + " has more pieces than promotions of its pawns allow");
         }
         return true;
+    }
+
+    int BishopsOn(int base, int colour) const {
+        const PieceCode bishop = PieceCodeByIndex[base + Bishop];
+        int bishops = 0;
+        for (int rank = 0; rank < 8; ++rank)
+            for (int file = 0; file < 8; ++file)
+                bishops += b.board[MakeSquare(file, rank)] == bishop && (file + rank) % 2 == colour;
+        return bishops;
     }
 
     bool SideToMove(std::string_view text) {
@@ -202,6 +214,7 @@ private:
         if (b.whiteToMove ? blackInCheck : whiteInCheck)
             return Fail(std::string("the side not to move (") + (b.whiteToMove ? "black" : "white") +
                         ") is in check");
+        if (!ReachableCheck()) return false;
         if (whiteInCheck) b.flags |= WInCheck;
         if (blackInCheck) b.flags |= BInCheck;
         if (b.prevMove.IsReal() && (whiteInCheck || blackInCheck)) b.prevMove.source |= GivesCheckFlag;
@@ -210,6 +223,54 @@ private:
         std::fill(b.repetitionTable, b.repetitionTable + RepetitionTableSize, std::uint8_t(0));
         b.repetitionTable[b.hashCode % RepetitionTableSize] = b.whiteToMove ? 1 : 16;
         b.RememberHistoryStart();  // repetitions are counted by replaying from here
+        return true;
+    }
+
+    struct Checker {
+        int square;
+        int kind;
+        bool passesStart;  // a line check that runs across the square the last double step left
+    };
+
+    // The pieces that give check to the side to move. start is the square a
+    // pawn's double step has just left, or 0.
+    std::vector<Checker> Checkers(int start) const {
+        const bool white = b.whiteToMove;
+        const int king = white ? b.wkOffset : b.bkOffset;
+        const PieceCode enemy = white ? BlackMask : WhiteMask;
+        auto kindAt = [&](int square) { return (b.board[square] & enemy) != 0 ? KindOf(b.board[square]) : -1; };
+        std::vector<Checker> checkers;
+        for (const int jump : {25, 23, 14, 10, -10, -14, -23, -25})
+            if (kindAt(king + jump) == Knight) checkers.push_back({king + jump, Knight, false});
+        // Enemy pawns capture toward the king from the side they come from.
+        for (const int step : {white ? NorthEast : SouthEast, white ? NorthWest : SouthWest})
+            if (kindAt(king + step) == Pawn) checkers.push_back({king + step, Pawn, false});
+        for (const int dir : {North, South, East, West, NorthEast, NorthWest, SouthEast, SouthWest}) {
+            const bool diagonal = dir != North && dir != South && dir != East && dir != West;
+            bool passes = false;
+            int square = king + dir;
+            for (; b.board[square] == Empty; square += dir) passes = passes || square == start;
+            const int kind = kindAt(square);
+            if (kind == Queen || kind == (diagonal ? Bishop : Rook)) checkers.push_back({square, kind, passes});
+        }
+        return checkers;
+    }
+
+    // No single move gives check from three pieces, or from two that do not
+    // attack along lines (one of a double check is always discovered); a
+    // double step just played gives only the checks it can give.
+    bool ReachableCheck() {
+        const bool doubleStep = b.prevMove.IsReal();
+        const std::vector<Checker> checkers = Checkers(doubleStep ? b.prevMove.From() : 0);
+        if (checkers.size() > 2)
+            return Fail("the side to move is in check from " + std::to_string(checkers.size()) +
+                        " pieces, which no move can give");
+        if (checkers.size() == 2 && checkers[0].kind <= Knight && checkers[1].kind <= Knight)
+            return Fail("the side to move is in check from two pieces of which neither attacks along a line");
+        for (const Checker& checker : checkers)
+            if (doubleStep && checker.square != b.prevMove.dest && !checker.passesStart)
+                return Fail("en-passant square given, but the check from " + SquareName(checker.square) +
+                            " does not come from that double step");
         return true;
     }
 

@@ -1,5 +1,6 @@
-// Setting up a board from a FEN record, for tests and developer tools. The
-// engine itself only ever starts from the initial position.
+// Setting up a board from a FEN record: for tests and developer tools, and
+// for the UCI engine, which takes any position a GUI sends. The xboard engine
+// itself only ever starts from the initial position.
 #pragma once
 
 #include <string>
@@ -14,7 +15,9 @@
 // counter and the check bits. The history starts empty (ply 0) and the board
 // remembers this position as the one repetitions are counted from.
 //
-// A record that is malformed or describes an impossible position leaves the
+// A record that is malformed or describes a position no game can reach (too
+// many pieces for the pawns' promotions, pawns on the first or last rank, a
+// check that no move can give, the side not to move in check) leaves the
 // board in the initial position, puts a message naming the fault into error
 // and answers false.
 bool SetBoardFromFen(ChessBoard& board, std::string_view fen, std::string& error);

@@ -67,6 +67,12 @@ TEST(Fen, MalformedRecordsAreRejectedWithAReason) {
         {"4k3/8/8/8/8/8/8/4K3 w - - 0 0", "move number"},
         {"QQQQQQQQ/QQQQQQQQ/8/8/8/8/8/k3K3 w - - 0 1", "more pieces than promotions"},
         {"4k3/pppppppp/8/8/8/8/PPPPPPPP/QQ2K3 w - - 0 1", "more pieces than promotions"},
+        // Positions no game reaches.
+        {"4k3/8/8/8/8/B7/PPPPPPPP/2B1K3 w - - 0 1", "more pieces than promotions"},  // two bishops on dark squares
+        {"4k3/2NP4/5N2/8/8/8/8/4K3 b - - 0 1", "in check from 3 pieces"},
+        {"4k3/3P4/5N2/8/8/8/8/4K3 b - - 0 1", "neither attacks along a line"},
+        {"4k3/8/8/8/8/3n1n2/8/4K3 w - - 0 1", "neither attacks along a line"},
+        {"R6k/8/8/8/5P2/8/8/4K3 b - f3 0 1", "does not come from that double step"},
     };
     for (const Case& c : cases) {
         ChessBoard board;
@@ -74,6 +80,22 @@ TEST(Fen, MalformedRecordsAreRejectedWithAReason) {
         EXPECT_FALSE(SetBoardFromFen(board, c.fen, error)) << c.fen;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.fen << " gave: " << error;
         EXPECT_EQ(BoardSnapshot(ChessBoard()).Difference(board), nullptr) << "left in the initial position";
+    }
+}
+
+TEST(Fen, AcceptsChecksThatAMoveCanGive) {
+    const char* reachable[] = {
+        "4k3/8/3N4/8/8/8/8/4R1K1 b - - 0 1",  // knight and rook: a discovered double check
+        "4k3/3P4/8/8/8/8/8/4K3 b - - 0 1",
+        "8/8/8/4k3/5P2/8/8/4K3 b - f3 0 1",   // the double step gives the check
+        "8/8/8/8/5P1k/8/8/K3B3 b - f3 0 1",   // the double step uncovers the bishop's check
+        "2b1kb2/8/8/8/8/8/8/2B1KB2 w - - 0 1",
+        "4k3/8/8/8/8/8/PPPPPPPP/2B1KB2 w - - 0 1",
+    };
+    for (const char* fen : reachable) {
+        ChessBoard board;
+        std::string error;
+        EXPECT_TRUE(SetBoardFromFen(board, fen, error)) << fen << ": " << error;
     }
 }
 
