@@ -75,6 +75,11 @@ public:
     // best first for the mover; without one it is the plain legal list.
     template <Side S> int GenMoves(MoveList& list, const MoveScorer<S>* scorer);
     template <Side S> int GenCaptures(MoveList& list, const MoveScorer<S>* scorer);
+    // Scored but left unsorted: the search brings each move into place with
+    // SelectBestMove just before it needs it, and a cut-off saves sorting
+    // the rest.
+    template <Side S> int GenScoredMoves(MoveList& list, const MoveScorer<S>& scorer);
+    template <Side S> int GenScoredCaptures(MoveList& list, const MoveScorer<S>& scorer);
     int GenWhiteMoves(MoveList& list, const MoveScorer<Side::White>* scorer = nullptr) {
         return GenMoves<Side::White>(list, scorer);
     }
@@ -87,6 +92,10 @@ public:
     int GenBlackCaptures(MoveList& list, const MoveScorer<Side::Black>* scorer = nullptr) {
         return GenCaptures<Side::Black>(list, scorer);
     }
+
+    // The pseudo-legal candidates of the full or the capture list, in the
+    // order the generators produce them, before the legality filter.
+    template <Side S> int GenCandidates(MoveList& list, bool capturesOnly) const;
 
     // The number of legal moves, found the way the legality filter finds
     // them but without marking checks; for counting leaves.

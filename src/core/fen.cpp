@@ -62,6 +62,9 @@ public:
     }
 
 private:
+    // Messages that start with a character are built by append: operator+ on
+    // a character draws a false overflow warning from GCC under link-time
+    // optimisation.
     bool Fail(const std::string& message) {
         error = "bad FEN: " + message;
         b.Init();
@@ -82,7 +85,7 @@ private:
                 if (file > 8) return RankLengthFail(rank, file);
             } else {
                 const PieceCode piece = PieceFromLetter(c);
-                if (piece == Empty) return Fail(std::string("unknown piece letter '") + c + "'");
+                if (piece == Empty) return Fail(std::string("unknown piece letter '").append(1, c).append("'"));
                 if (file >= 8) return RankLengthFail(rank, file + 1);
                 b.board[MakeSquare(file++, rank)] = piece;
             }
@@ -164,11 +167,11 @@ private:
             const Right* right = std::find_if(std::begin(Rights), std::end(Rights),
                                               [&](const Right& r) { return r.letter == text[i]; });
             if (right == std::end(Rights))
-                return Fail(std::string("unknown castling letter '") + text[i] + "'");
+                return Fail(std::string("unknown castling letter '").append(1, text[i]).append("'"));
             if (text.find(text[i], i + 1) != std::string_view::npos)
-                return Fail(std::string("castling letter '") + text[i] + "' given twice");
+                return Fail(std::string("castling letter '").append(1, text[i]).append("' given twice"));
             if (b.board[right->king] != right->kingCode || b.board[right->rook] != right->rookCode)
-                return Fail(std::string("castling right '") + right->letter + "' needs the king on " +
+                return Fail(std::string("castling right '").append(1, right->letter).append("' needs the king on ") +
                             SquareName(right->king) + " and a rook on " + SquareName(right->rook));
             b.flags &= std::uint16_t(~right->rookBit);
         }

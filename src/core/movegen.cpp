@@ -1,5 +1,5 @@
 // Legal move lists: a pseudo-legal generator appends candidates in the
-// engine's fixed order, then the legality filter tries each one on the board.
+// engine's fixed order, then the legality filter judges each one.
 // The order matters beyond correctness: move ordering starts from it.
 #include <cstdint>
 
@@ -7,6 +7,7 @@
 #include "core/attack.h"
 #include "core/make_move.h"
 #include "core/board_traits.h"
+#include "core/legality.h"
 #include "core/move_sort.h"
 
 namespace {
@@ -183,56 +184,134 @@ private:
     MoveList& out;
 };
 
+// Castling, en passant and promotions change more than the two cells of an
+// ordinary move: they are tried on the board.
+template <Side S>
+bool TrialMakeLegal(ChessBoard& board, Move& move, const MoveScorer<S>* scorer) {
+    UnmoveInfo info;
+    const Move trial = move;  // the unmake ignores the check mark the make adds
+    board.MakeMove<S>(move, info, true, true);
+    const bool legal = (board.flags & BoardTraits<S>::InCheck) == 0;
+    if (legal) move.score = scorer ? scorer->ScoreMove(board, move, info.prevMove.dest) : Score(0);
+    board.UnmakeMove<S>(trial, info);
+    return legal;
+}
+
 // Drops the moves that leave the mover's king attacked (the last move fills
 // the gap, so the order of the rest changes), marks checking moves and, with
-// a scorer, scores each move while it stands on the board and sorts the list.
+// a scorer, scores each move as it would stand after the move and sorts the
+// list when asked to. Ordinary moves are judged from the lines through the
+// kings, without being made.
 template <Side S>
-void FilterLegal(ChessBoard& board, MoveList& list, const MoveScorer<S>* scorer) {
-    UnmoveInfo info;
+void FilterLegal(ChessBoard& board, MoveList& list, const MoveScorer<S>* scorer, bool sort) {
+    using T = SideTraits<S>;
+    const KingLines<S> lines(board);
+    const PieceCode* cells = board.board;
+    const int king = board.*BoardTraits<S>::KingOffset;
+    const std::uint8_t prevDest = board.prevMove.dest;
     for (int i = 0; i < list.num;) {
         Move& move = list.m[i];
-        const Move trial = move;  // the unmake ignores the check mark the make adds
-        board.MakeMove<S>(move, info, true, true);
-        const bool illegal = (board.flags & BoardTraits<S>::InCheck) != 0;
-        if (!illegal)
-            move.score = scorer ? scorer->ScoreMove(board, move, info.prevMove.dest) : Score(0);
-        board.UnmakeMove<S>(trial, info);
-        if (illegal)
-            move = list.m[--list.num];
-        else
+        bool legal;
+        if (move.IsSpecial()) {
+            legal = TrialMakeLegal<S>(board, move, scorer);
+        } else {
+            const int s = move.From(), d = move.dest;
+            legal = s == king ? lines.KingMoveLegal(board, d) : lines.PieceMoveLegal(s, d);
+            if (legal) {
+                const PieceCode mover = cells[s];
+                const bool check = lines.GivesCheck(mover, s, d);
+                if (check) move.source |= GivesCheckFlag;
+                if (scorer) {
+                    const PieceCode captured = cells[d];
+                    std::int16_t wmaterial = board.wmaterial, bmaterial = board.bmaterial;
+                    if (captured != Empty) {
+                        std::int16_t& loser = S == Side::White ? bmaterial : wmaterial;
+                        loser = std::int16_t(loser - MaterialValue[KindOf(captured)]);
+                    }
+                    // The cells diagonally ahead of d are not the ones the move changes.
+                    constexpr PieceCode EnemyPawn = PieceBits<Opponent(S)>::Pawn;
+                    const bool guarded = ((cells[d + T::CaptureEast] | cells[d + T::CaptureWest]) & EnemyPawn) != 0;
+                    move.score = scorer->ScoreOutcome(move, prevDest, {wmaterial, bmaterial, check, KindOf(mover), guarded});
+                } else {
+                    move.score = 0;
+                }
+            }
+        }
+        if (legal)
             ++i;
+        else
+            move = list.m[--list.num];
     }
-    if (scorer) SortMovesByScore<S>(list);
+    if (scorer && sort) SortMovesByScore<S>(list);
+}
+
+template <Side S>
+int GenLegal(ChessBoard& board, MoveList& list, const MoveScorer<S>* scorer, bool capturesOnly, bool sort) {
+    board.GenCandidates<S>(list, capturesOnly);
+    FilterLegal<S>(board, list, scorer, sort);
+    return list.num;
 }
 
 }  // namespace
 
 template <Side S>
 int ChessBoard::GenMoves(MoveList& list, const MoveScorer<S>* scorer) {
-    list.num = 0;
-    MoveGenerator<S>(*this, list).AllMoves();
-    FilterLegal<S>(*this, list, scorer);
-    return list.num;
+    return GenLegal<S>(*this, list, scorer, false, true);
 }
 
 template <Side S>
 int ChessBoard::GenCaptures(MoveList& list, const MoveScorer<S>* scorer) {
+    return GenLegal<S>(*this, list, scorer, true, true);
+}
+
+template <Side S>
+int ChessBoard::GenScoredMoves(MoveList& list, const MoveScorer<S>& scorer) {
+    return GenLegal<S>(*this, list, &scorer, false, false);
+}
+
+template <Side S>
+int ChessBoard::GenScoredCaptures(MoveList& list, const MoveScorer<S>& scorer) {
+    return GenLegal<S>(*this, list, &scorer, true, false);
+}
+
+template <Side S>
+int ChessBoard::GenCandidates(MoveList& list, bool capturesOnly) const {
     list.num = 0;
-    MoveGenerator<S>(*this, list).Captures();
-    FilterLegal<S>(*this, list, scorer);
+    MoveGenerator<S> generator(*this, list);
+    if (capturesOnly)
+        generator.Captures();
+    else
+        generator.AllMoves();
     return list.num;
 }
 
 template <Side S>
 int ChessBoard::CountLegalMoves() {
+    using T = SideTraits<S>;
     MoveList list;
     MoveGenerator<S>(*this, list).AllMoves();
-    UnmoveInfo info;
+    const KingLines<S> lines(*this, false);
+    const int king = this->*BoardTraits<S>::KingOffset;
     int legal = 0;
     for (int i = 0; i < list.num; ++i) {
-        MakeMove<S>(list.m[i], info, true, false);
-        legal += (flags & BoardTraits<S>::InCheck) == 0;
-        UnmakeMove<S>(list.m[i], info);
+        Move& move = list.m[i];
+        const int s = move.From(), d = move.dest;
+        if (!move.IsSpecial()) {
+            legal += s == king ? lines.KingMoveLegal(*this, d) : lines.PieceMoveLegal(s, d);
+            continue;
+        }
+        switch (d & 0xF0) {
+            // A promotion is as legal as its pawn's step or capture.
+            case SpecialPromote: legal += lines.PieceMoveLegal(s, s + T::Forward); break;
+            case SpecialPromoteCaptureEast: legal += lines.PieceMoveLegal(s, s + T::CaptureEast); break;
+            case SpecialPromoteCaptureWest: legal += lines.PieceMoveLegal(s, s + T::CaptureWest); break;
+            default: {
+                UnmoveInfo info;
+                MakeMove<S>(move, info, true, false);
+                legal += (flags & BoardTraits<S>::InCheck) == 0;
+                UnmakeMove<S>(move, info);
+            }
+        }
     }
     return legal;
 }
@@ -241,5 +320,11 @@ template int ChessBoard::GenMoves<Side::White>(MoveList&, const MoveScorer<Side:
 template int ChessBoard::GenMoves<Side::Black>(MoveList&, const MoveScorer<Side::Black>*);
 template int ChessBoard::GenCaptures<Side::White>(MoveList&, const MoveScorer<Side::White>*);
 template int ChessBoard::GenCaptures<Side::Black>(MoveList&, const MoveScorer<Side::Black>*);
+template int ChessBoard::GenScoredMoves<Side::White>(MoveList&, const MoveScorer<Side::White>&);
+template int ChessBoard::GenScoredMoves<Side::Black>(MoveList&, const MoveScorer<Side::Black>&);
+template int ChessBoard::GenScoredCaptures<Side::White>(MoveList&, const MoveScorer<Side::White>&);
+template int ChessBoard::GenScoredCaptures<Side::Black>(MoveList&, const MoveScorer<Side::Black>&);
+template int ChessBoard::GenCandidates<Side::White>(MoveList&, bool) const;
+template int ChessBoard::GenCandidates<Side::Black>(MoveList&, bool) const;
 template int ChessBoard::CountLegalMoves<Side::White>();
 template int ChessBoard::CountLegalMoves<Side::Black>();

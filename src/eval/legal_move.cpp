@@ -1,12 +1,14 @@
 #include "eval/legal_move.h"
 
+#include "core/legality.h"
+#include "core/make_move.h"
 #include "eval/eval_side.h"
 
 namespace {
 
-// Makes the move, reads the mover's check bit and takes the move back.
+// En passant moves three pieces: it is tried on the board.
 template <Side S>
-bool IsLegal(ChessBoard& board, SquareIndex from, int dest) {
+bool TrialMakeLegal(ChessBoard& board, SquareIndex from, int dest) {
     Move move;
     move.source = std::uint8_t(from);
     move.dest = std::uint8_t(dest);
@@ -24,29 +26,24 @@ bool CanEnter(const ChessBoard& board, SquareIndex t) {
 }
 
 template <Side S>
-bool StepsCanMove(ChessBoard& board, SquareIndex s, const int (&steps)[8]) {
+bool StepsCanMove(const KingLines<S>& lines, const ChessBoard& board, SquareIndex s, const int (&steps)[8]) {
     for (int step : steps)
-        if (CanEnter<S>(board, s + step) && IsLegal<S>(board, s, s + step)) return true;
+        if (CanEnter<S>(board, s + step) && lines.PieceMoveLegal(s, s + step)) return true;
     return false;
 }
 
 template <Side S, int N>
-bool SlidesCanMove(ChessBoard& board, SquareIndex s, const int (&directions)[N]) {
+bool SlidesCanMove(const KingLines<S>& lines, const ChessBoard& board, SquareIndex s, const int (&directions)[N]) {
     for (int dir : directions) {
         for (SquareIndex t = s + dir;; t += dir) {
             const PieceCode cell = board.board[t];
             if (cell & EvalSide<S>::OwnOrBorder) break;
-            if (IsLegal<S>(board, s, t)) return true;
+            if (lines.PieceMoveLegal(s, t)) return true;
             if (cell != Empty) break;  // the capture ends the ray
         }
     }
     return false;
 }
-
-// Queen promotions, the only kind the test needs.
-constexpr int PromoteQueen = int(SpecialPromote) + int(Queen);
-constexpr int PromoteQueenEast = int(SpecialPromoteCaptureEast) + int(Queen);
-constexpr int PromoteQueenWest = int(SpecialPromoteCaptureWest) + int(Queen);
 
 constexpr int KnightJumps[8] = {25, 23, -23, -25, 14, 10, -10, -14};
 constexpr int KingSteps[8] = {1, -1, 12, 13, 11, -12, -11, -13};
@@ -64,56 +61,69 @@ bool EnPassantPossible(const ChessBoard& board, SquareIndex s, int side) {
            (board.board[victim] & E::EnemyPawn) != 0;
 }
 
-}  // namespace
-
+// A promotion is as legal as its pawn's step or capture, whatever the new
+// piece, so the pawn's moves need no special codes except en passant.
 template <Side S>
-bool PawnCanMove(ChessBoard& board, SquareIndex s, SquareIndex rankStart) {
+bool PawnMoves(const KingLines<S>& lines, ChessBoard& board, SquareIndex s, SquareIndex rankStart) {
     using T = SideTraits<S>;
     using E = EvalSide<S>;
     const int rank = RankOf(rankStart);
-    const bool aheadEmpty = board.board[s + T::Forward] == Empty;
-    const bool eastEnemy = (board.board[s + T::CaptureEast] & E::EnemyPieces) != 0;
-    const bool westEnemy = (board.board[s + T::CaptureWest] & E::EnemyPieces) != 0;
-
-    if (rank == T::PromotionRank) {
-        // One promotion per target is enough: the queen stands for all four.
-        return (aheadEmpty && IsLegal<S>(board, s, PromoteQueen)) ||
-               (eastEnemy && IsLegal<S>(board, s, PromoteQueenEast)) ||
-               (westEnemy && IsLegal<S>(board, s, PromoteQueenWest));
-    }
-    if (aheadEmpty) {
-        if (IsLegal<S>(board, s, s + T::Forward)) return true;
+    const SquareIndex ahead = s + T::Forward;
+    if (board.board[ahead] == Empty) {
+        if (lines.PieceMoveLegal(s, ahead)) return true;
         // The double step can only help where the single step was illegal.
-        if (rank == T::StartRank && board.board[s + 2 * T::Forward] == Empty &&
-            IsLegal<S>(board, s, s + 2 * T::Forward))
+        if (rank == T::StartRank && board.board[ahead + T::Forward] == Empty &&
+            lines.PieceMoveLegal(s, ahead + T::Forward))
             return true;
     }
-    if (eastEnemy) {
-        if (IsLegal<S>(board, s, s + T::CaptureEast)) return true;
-    } else if (rank == T::EnPassantRank && EnPassantPossible<S>(board, s, East)) {
-        if (IsLegal<S>(board, s, SpecialEnPassantEast)) return true;
-    }
-    if (westEnemy) {
-        if (IsLegal<S>(board, s, s + T::CaptureWest)) return true;
-    } else if (rank == T::EnPassantRank && EnPassantPossible<S>(board, s, West)) {
-        if (IsLegal<S>(board, s, SpecialEnPassantWest)) return true;
+    for (const int side : {East, West}) {
+        const SquareIndex target = ahead + side;
+        if (board.board[target] & E::EnemyPieces) {
+            if (lines.PieceMoveLegal(s, target)) return true;
+        } else if (rank == T::EnPassantRank && EnPassantPossible<S>(board, s, side)) {
+            if (TrialMakeLegal<S>(board, s, side == East ? SpecialEnPassantEast : SpecialEnPassantWest)) return true;
+        }
     }
     return false;
 }
 
-template <Side S> bool KnightCanMove(ChessBoard& board, SquareIndex s) { return StepsCanMove<S>(board, s, KnightJumps); }
-template <Side S> bool BishopCanMove(ChessBoard& board, SquareIndex s) { return SlidesCanMove<S>(board, s, BishopRays); }
-template <Side S> bool RookCanMove(ChessBoard& board, SquareIndex s) { return SlidesCanMove<S>(board, s, RookRays); }
-template <Side S> bool QueenCanMove(ChessBoard& board, SquareIndex s) { return SlidesCanMove<S>(board, s, QueenRays); }
+template <Side S>
+bool KingMoves(const KingLines<S>& lines, ChessBoard& board, SquareIndex s) {
+    for (int step : KingSteps)
+        if (CanEnter<S>(board, s + step) && lines.KingMoveLegal(board, s + step)) return true;
+    return false;
+}
+
+}  // namespace
+
+template <Side S>
+bool PawnCanMove(ChessBoard& board, SquareIndex s, SquareIndex rankStart) {
+    return PawnMoves<S>(KingLines<S>(board, false), board, s, rankStart);
+}
+template <Side S> bool KnightCanMove(ChessBoard& board, SquareIndex s) {
+    return StepsCanMove<S>(KingLines<S>(board, false), board, s, KnightJumps);
+}
+template <Side S> bool BishopCanMove(ChessBoard& board, SquareIndex s) {
+    return SlidesCanMove<S>(KingLines<S>(board, false), board, s, BishopRays);
+}
+template <Side S> bool RookCanMove(ChessBoard& board, SquareIndex s) {
+    return SlidesCanMove<S>(KingLines<S>(board, false), board, s, RookRays);
+}
+template <Side S> bool QueenCanMove(ChessBoard& board, SquareIndex s) {
+    return SlidesCanMove<S>(KingLines<S>(board, false), board, s, QueenRays);
+}
 // Castling is never needed: when it is legal, so is the king's step toward the rook.
-template <Side S> bool KingCanMove(ChessBoard& board, SquareIndex s) { return StepsCanMove<S>(board, s, KingSteps); }
+template <Side S> bool KingCanMove(ChessBoard& board, SquareIndex s) {
+    return KingMoves<S>(KingLines<S>(board, false), board, s);
+}
 
 template <Side S>
 bool HasLegalMove(ChessBoard& board) {
     using E = EvalSide<S>;
-    const bool inCheck = (board.flags & E::InCheck) != 0;
+    const KingLines<S> lines(board, false);
     // In check the king is the likeliest piece to have a move.
-    if (inCheck && KingCanMove<S>(board, E::OwnKingSquare(board))) return true;
+    const bool inCheck = lines.InCheck();
+    if (inCheck && KingMoves<S>(lines, board, E::OwnKingSquare(board))) return true;
 
     // Each side scans from its own back rank, files a to h.
     for (int relativeRank = 0; relativeRank < 8; ++relativeRank) {
@@ -124,12 +134,12 @@ bool HasLegalMove(ChessBoard& board) {
             if ((cell & E::OwnPieces) == 0) continue;
             bool canMove = false;
             switch (KindOf(cell)) {
-                case Pawn: canMove = PawnCanMove<S>(board, s, rankStart); break;
-                case Knight: canMove = KnightCanMove<S>(board, s); break;
-                case Bishop: canMove = BishopCanMove<S>(board, s); break;
-                case Rook: canMove = RookCanMove<S>(board, s); break;
-                case Queen: canMove = QueenCanMove<S>(board, s); break;
-                case King: canMove = !inCheck && KingCanMove<S>(board, s); break;
+                case Pawn: canMove = PawnMoves<S>(lines, board, s, rankStart); break;
+                case Knight: canMove = StepsCanMove<S>(lines, board, s, KnightJumps); break;
+                case Bishop: canMove = SlidesCanMove<S>(lines, board, s, BishopRays); break;
+                case Rook: canMove = SlidesCanMove<S>(lines, board, s, RookRays); break;
+                case Queen: canMove = SlidesCanMove<S>(lines, board, s, QueenRays); break;
+                case King: canMove = !inCheck && KingMoves<S>(lines, board, s); break;
             }
             if (canMove) return true;
         }

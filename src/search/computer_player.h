@@ -98,10 +98,11 @@ public:
     // reply node, until one cuts off. Raises the mover's bound and best (which
     // starts as the node's base score); the list's scores of the moves that
     // improved on best are written. Answers the best move, or null when none
-    // beat the base score.
+    // beat the base score. An unsorted list is sorted move by move as the
+    // loop reaches them.
     template <Side S>
     const Move* SearchMoves(ChessBoard& board, MoveList& list, int ply, Score& alpha, Score& beta, bool onExpected,
-                            bool quiescent, Score& best);
+                            bool quiescent, bool unsorted, Score& best);
     // After a new best move at ply: the node's line becomes the move followed
     // by the line of the child that answered it.
     void ExtendLine(int ply, Move move);

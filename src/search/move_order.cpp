@@ -44,7 +44,7 @@ OrderingScorer<S>::OrderingScorer(const ComputerChessPlayer& player, int ply, bo
       history(SearchSide<S>::History(player)) {}
 
 template <Side S>
-Score OrderingScorer<S>::ScoreMove(const ChessBoard& board, Move move, std::uint8_t prevDest) const {
+Score OrderingScorer<S>::ScoreOutcome(Move move, std::uint8_t prevDest, const MoveOutcome& after) const {
     using T = SideTraits<S>;
     using Mover = SearchSide<S>;
 
@@ -55,26 +55,36 @@ Score OrderingScorer<S>::ScoreMove(const ChessBoard& board, Move move, std::uint
     // The mover's gain on top of the material balance after the move.
     int gain = 0;
     if (parentLine && parentLine->depth >= ply && SameMove(move, parentLine->m[ply])) gain += BestLineReplyBonus;
-    if (board.flags & Mover::EnemyCheck) gain += CheckBonus;
+    if (after.givesCheck) gain += CheckBonus;
     if (move.dest == prevDest) gain += RecaptureBonus;
     if (!move.IsSpecial()) {
         const int s = move.From(), d = move.dest;
-        const int kind = KindOf(board.board[d]);
-        gain -= kind;
-        if (kind == Pawn) {
+        gain -= after.moverKind;
+        if (after.moverKind == Pawn) {
             if (d - s == T::CaptureEast || d - s == T::CaptureWest) gain -= PawnCapturePenalty;
-        } else {
-            constexpr PieceCode EnemyPawn = SideTraits<Opponent(S)>::PawnCode & 0xFFFF;
-            if ((board.board[d + T::CaptureEast] | board.board[d + T::CaptureWest]) & EnemyPawn)
-                gain -= PawnAttackedPenalty;
+        } else if (after.enemyPawnGuards) {
+            gain -= PawnAttackedPenalty;
         }
         const int homeRank = S == Side::White ? RankOf(s) : 7 - RankOf(s);
         if (homeRank <= 2 && Mover::Sign * (d - s) >= 10) gain += DevelopingBonus;
     }
     gain += history[HistoryIndex<S>(move)] >> 4;
 
-    const Score material = MaterialScore(board.wmaterial, board.bmaterial);
+    const Score material = MaterialScore(after.wmaterial, after.bmaterial);
     return WrapScore(material + Mover::Sign * gain);
+}
+
+template <Side S>
+Score OrderingScorer<S>::ScoreMove(const ChessBoard& board, Move move, std::uint8_t prevDest) const {
+    using T = SideTraits<S>;
+    MoveOutcome after{board.wmaterial, board.bmaterial, (board.flags & SearchSide<S>::EnemyCheck) != 0, 0, false};
+    if (!move.IsSpecial()) {
+        const int d = move.dest;
+        constexpr PieceCode EnemyPawn = SideTraits<Opponent(S)>::PawnCode & 0xFFFF;
+        after.moverKind = KindOf(board.board[d]);
+        after.enemyPawnGuards = ((board.board[d + T::CaptureEast] | board.board[d + T::CaptureWest]) & EnemyPawn) != 0;
+    }
+    return ScoreOutcome(move, prevDest, after);
 }
 
 template <Side S>

@@ -33,6 +33,7 @@ public:
     OrderingScorer(const ComputerChessPlayer& player, int ply, bool followExpected, Move hashMove);
 
     Score ScoreMove(const ChessBoard& board, Move move, std::uint8_t prevDest) const override;
+    Score ScoreOutcome(Move move, std::uint8_t prevDest, const MoveOutcome& after) const override;
 
 private:
     int ply;

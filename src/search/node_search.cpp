@@ -1,6 +1,7 @@
 // The full-width and quiescence nodes below the root. Every score is White's:
 // White's nodes maximise, Black's minimise, and each colour's node is the
 // other's mirror, written once here for the side S to move.
+#include "core/move_sort.h"
 #include "search/computer_player.h"
 #include "search/move_order.h"
 #include "search/search_side.h"
@@ -56,7 +57,7 @@ Score ComputerChessPlayer::Search(ChessBoard& board, int ply, Score alpha, Score
 
     MoveList list;
     const OrderingScorer<S> ordering(*this, ply, onExpected, hashMove);
-    const int n = board.GenMoves<S>(list, &ordering);
+    const int n = board.GenScoredMoves<S>(list, ordering);
     generatedMoves += n;
     if (ply < StatPlies) generatedPerPly[ply] += n;
     if (ply < PathPlyLimit) plyPath[ply].depth = ply - 1;
@@ -82,7 +83,7 @@ Score ComputerChessPlayer::Search(ChessBoard& board, int ply, Score alpha, Score
     }
 
     Score best = Mover::Worst;
-    const Move* bestMove = SearchMoves<S>(board, list, ply, alpha, beta, onExpected, false, best);
+    const Move* bestMove = SearchMoves<S>(board, list, ply, alpha, beta, onExpected, false, true, best);
     // Once the clock has stopped the search, every child answers the worst
     // score for its own side, which looks like a win to this node: nothing
     // learnt here may outlive the search.
@@ -113,23 +114,26 @@ Score ComputerChessPlayer::Quiesce(ChessBoard& board, int ply, Score alpha, Scor
     // table move of the last full-width node searched, on purpose.
     const OrderingScorer<S> ordering(*this, ply, onExpected, hashMove);
     MoveList list;
-    // Checks are tried on the first plies beyond the horizon only.
-    if (ply > searchDepth + forcingPlies)
-        board.GenCaptures<S>(list, &ordering);
+    // Checks are tried on the first plies beyond the horizon only. The
+    // forcing moves come out in order; the captures are put in order as the
+    // move loop reaches them.
+    const bool capturesOnly = ply > searchDepth + forcingPlies;
+    if (capturesOnly)
+        board.GenScoredCaptures<S>(list, ordering);
     else
         GenForcingMoves<S>(board, list, ordering);
     generatedMoves += list.num;
     if (ply < StatPlies) generatedPerPly[ply] += list.num;
 
     Score best = standPat;
-    SearchMoves<S>(board, list, ply, alpha, beta, onExpected, true, best);
+    SearchMoves<S>(board, list, ply, alpha, beta, onExpected, true, capturesOnly, best);
     userInterface.TraceReturn(ply, board, best);
     return best;
 }
 
 template <Side S>
 const Move* ComputerChessPlayer::SearchMoves(ChessBoard& board, MoveList& list, int ply, Score& alpha, Score& beta,
-                                             bool onExpected, bool quiescent, Score& best) {
+                                             bool onExpected, bool quiescent, bool unsorted, Score& best) {
     using Mover = SearchSide<S>;
     constexpr Side Them = Opponent(S);
     // White raises alpha, Black lowers beta; the other bound is the opponent's.
@@ -137,6 +141,7 @@ const Move* ComputerChessPlayer::SearchMoves(ChessBoard& board, MoveList& list, 
     const Score opponentBound = Mover::IsWhite ? beta : alpha;
     const Move* bestMove = nullptr;
     for (int i = 0; i < list.num; ++i) {
+        if (unsorted) SelectBestMove<S>(list, i);
         Move& move = list.m[i];
         ++visitedNodes;
         if (ply < StatPlies) ++visitedPerPly[ply];
@@ -175,16 +180,23 @@ void ComputerChessPlayer::ExtendLine(int ply, Move move) {
 
 template <Side S>
 void ComputerChessPlayer::GenForcingMoves(ChessBoard& board, MoveList& list, const OrderingScorer<S>& ordering) {
+    const auto forcing = [&board](Move move) {
+        return move.GivesCheck() || (move.IsSpecial() ? move.dest != SpecialCastleKingside &&
+                                                            move.dest != SpecialCastleQueenside
+                                                      : board.board[move.dest] != Empty);
+    };
     MoveList all;
-    board.GenMoves<S>(all, &ordering);
+    board.GenScoredMoves<S>(all, ordering);
+    int left = 0;
+    for (int i = 0; i < all.num; ++i) left += forcing(all.m[i]);
+    // The full list is sorted only as far as its last forcing move.
     list.num = 0;
-    for (int i = 0; i < all.num; ++i) {
-        const Move move = all.m[i];
-        const bool forcing = move.GivesCheck() ||
-                             (move.IsSpecial() ? move.dest != SpecialCastleKingside &&
-                                                     move.dest != SpecialCastleQueenside
-                                               : board.board[move.dest] != Empty);
-        if (forcing) list.Add(move);
+    for (int i = 0; left > 0; ++i) {
+        SelectBestMove<S>(all, i);
+        if (forcing(all.m[i])) {
+            list.Add(all.m[i]);
+            --left;
+        }
     }
 }
 
@@ -193,9 +205,9 @@ template Score ComputerChessPlayer::Search<Side::Black>(ChessBoard&, int, Score,
 template Score ComputerChessPlayer::Quiesce<Side::White>(ChessBoard&, int, Score, Score, bool);
 template Score ComputerChessPlayer::Quiesce<Side::Black>(ChessBoard&, int, Score, Score, bool);
 template const Move* ComputerChessPlayer::SearchMoves<Side::White>(ChessBoard&, MoveList&, int, Score&, Score&, bool,
-                                                                   bool, Score&);
+                                                                   bool, bool, Score&);
 template const Move* ComputerChessPlayer::SearchMoves<Side::Black>(ChessBoard&, MoveList&, int, Score&, Score&, bool,
-                                                                   bool, Score&);
+                                                                   bool, bool, Score&);
 template void ComputerChessPlayer::GenForcingMoves<Side::White>(ChessBoard&, MoveList&,
                                                                 const OrderingScorer<Side::White>&);
 template void ComputerChessPlayer::GenForcingMoves<Side::Black>(ChessBoard&, MoveList&,

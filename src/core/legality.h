@@ -1,0 +1,204 @@
+// Legality and check marks without making the move. Once per position the
+// lines through both kings are examined: the pieces that check the mover's
+// king, the own pieces pinned against it, and the own pieces whose departure
+// uncovers a line of an own slider to the enemy king. An ordinary move is then
+// judged by a few table lookups; only a king move needs an attack test, on
+// its destination with the king lifted off its square. Castling, en passant
+// and promotions change more than two cells and are judged by the callers
+// with a trial make.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "core/attack.h"
+#include "core/board.h"
+#include "core/board_traits.h"
+
+namespace legality_detail {
+
+constexpr std::array<std::int8_t, 64 * 64> BuildLineTable() {
+    std::array<std::int8_t, 64 * 64> t{};
+    for (int a = 0; a < 64; ++a) {
+        for (int b = 0; b < 64; ++b) {
+            const int df = b % 8 - a % 8, dr = b / 8 - a / 8;
+            const int sf = (df > 0) - (df < 0), sr = (dr > 0) - (dr < 0);
+            const bool aligned = (df == 0) != (dr == 0) || (df != 0 && (df == dr || df == -dr));
+            t[a * 64 + b] = std::int8_t(aligned ? sf + BoardWidth * sr : 0);
+        }
+    }
+    return t;
+}
+
+inline constexpr std::array<std::int8_t, 64 * 64> LineTable = BuildLineTable();
+
+}  // namespace legality_detail
+
+// The queen direction that leads from playing square a to playing square b,
+// or 0 when the two share no rank, file or diagonal (or are the same square).
+constexpr int LineDirection(int a, int b) {
+    return legality_detail::LineTable[(FileOf(a) + 8 * RankOf(a)) * 64 + FileOf(b) + 8 * RankOf(b)];
+}
+
+template <Side S>
+class KingLines {
+    using T = SideTraits<S>;
+    using Own = PieceBits<S>;
+    using Enemy = PieceBits<Opponent(S)>;
+
+public:
+    // Without check marks the lines through the enemy king are not needed.
+    explicit KingLines(const ChessBoard& board, bool withCheckMarks = true)
+        : cells(board.board), king(board.*BoardTraits<S>::KingOffset),
+          enemyKing(board.*BoardTraits<Opponent(S)>::KingOffset) {
+        FindCheckersAndPins(board);
+        if (withCheckMarks) FindDiscoverers(board);
+    }
+
+    bool InCheck() const { return checkers > 0; }
+
+    // A move of a piece other than the king from s to d (a promotion counts
+    // as its pawn's step or capture onto d).
+    bool PieceMoveLegal(int s, int d) const {
+        if (checkers != 0) {
+            if (checkers > 1) return false;
+            if (!IsEvasion(d)) return false;
+        }
+        const int pin = PinDirection(s);
+        return pin == 0 || LineDirection(king, d) == pin;
+    }
+
+    // A king step onto d. The board is changed during the test and restored:
+    // the king leaves its square, so that a slider's line through it counts.
+    bool KingMoveLegal(ChessBoard& board, int d) const {
+        board.board[king] = Empty;
+        const bool attacked = board.IsAttackedBy<Opponent(S)>(d);
+        board.board[king] = T::KingCode;
+        return !attacked;
+    }
+
+    // Whether the legal ordinary move of the piece `mover` from s to d checks
+    // the enemy king.
+    bool GivesCheck(PieceCode mover, int s, int d) const {
+        return Uncovers(s, d) || DirectCheck(mover, s, d);
+    }
+
+private:
+    // Pieces of S that stand alone between the enemy king and an own slider.
+    bool Uncovers(int s, int d) const {
+        for (int i = 0; i < discovererCount; ++i)
+            if (discovererSquare[i] == s) return LineDirection(enemyKing, d) != discovererDirection[i];
+        return false;
+    }
+
+    bool DirectCheck(PieceCode mover, int s, int d) const {
+        const int toKing = enemyKing - d;
+        if (mover & Own::Pawn) return toKing == T::CaptureEast || toKing == T::CaptureWest;
+        if (mover & Own::Knight)
+            return toKing == 25 || toKing == 23 || toKing == 14 || toKing == 10 || toKing == -10 ||
+                   toKing == -14 || toKing == -23 || toKing == -25;
+        if (mover & Own::King) return false;
+        const int dir = LineDirection(d, enemyKing);
+        if (dir == 0) return false;
+        const bool diagonal = dir == NorthEast || dir == NorthWest || dir == SouthEast || dir == SouthWest;
+        if (!(mover & (diagonal ? (Own::Bishop | Own::Queen) : (Own::Rook | Own::Queen)))) return false;
+        // The square the piece leaves is empty once it stands on d.
+        int t = d + dir;
+        while (t != enemyKing && (cells[t] == Empty || t == s)) t += dir;
+        return t == enemyKing;
+    }
+
+    bool IsEvasion(int d) const {
+        const int index = FileOf(d) + 8 * RankOf(d);
+        return (evasionSquares >> index) & 1;
+    }
+
+    int PinDirection(int s) const {
+        for (int i = 0; i < pinnedCount; ++i)
+            if (pinnedSquare[i] == s) return pinDirection[i];
+        return 0;
+    }
+
+    static constexpr bool DiagonalIndex(int i) { return i < 4; }
+    static constexpr int Rays[8] = {NorthEast, NorthWest, SouthEast, SouthWest, North, West, East, South};
+
+    void AddEvasion(int sq) { evasionSquares |= std::uint64_t(1) << (FileOf(sq) + 8 * RankOf(sq)); }
+
+    void FindCheckersAndPins(const ChessBoard& board) {
+        using E = SideTraits<Opponent(S)>;
+        const std::int16_t* count = board.inventory + E::IndexBase;
+        if (count[Knight] > 0) {
+            for (int jump : {25, 23, 14, 10, -10, -14, -23, -25}) {
+                if (cells[king + jump] & Enemy::Knight) {
+                    ++checkers;
+                    AddEvasion(king + jump);
+                }
+            }
+        }
+        // An enemy pawn checks from the squares our own pawn would capture on.
+        for (int side : {T::CaptureEast, T::CaptureWest}) {
+            if (cells[king + side] & Enemy::Pawn) {
+                ++checkers;
+                AddEvasion(king + side);
+            }
+        }
+        const bool diagonalSliders = count[Bishop] + count[Queen] > 0;
+        const bool straightSliders = count[Rook] + count[Queen] > 0;
+        for (int i = 0; i < 8; ++i) {
+            const bool diagonal = DiagonalIndex(i);
+            if (!(diagonal ? diagonalSliders : straightSliders)) continue;
+            const PieceCode slider = diagonal ? (Enemy::Bishop | Enemy::Queen) : (Enemy::Rook | Enemy::Queen);
+            const int dir = Rays[i];
+            int t = king + dir;
+            while (cells[t] == Empty) t += dir;
+            if (cells[t] & slider) {
+                ++checkers;
+                for (int u = king + dir; u != t; u += dir) AddEvasion(u);
+                AddEvasion(t);
+                continue;
+            }
+            if (!(cells[t] & T::OwnMask)) continue;
+            int u = t + dir;
+            while (cells[u] == Empty) u += dir;
+            if (cells[u] & slider) {
+                pinnedSquare[pinnedCount] = t;
+                pinDirection[pinnedCount] = std::int8_t(dir);
+                ++pinnedCount;
+            }
+        }
+    }
+
+    void FindDiscoverers(const ChessBoard& board) {
+        const std::int16_t* count = board.inventory + T::IndexBase;
+        const bool diagonalSliders = count[Bishop] + count[Queen] > 0;
+        const bool straightSliders = count[Rook] + count[Queen] > 0;
+        for (int i = 0; i < 8; ++i) {
+            const bool diagonal = DiagonalIndex(i);
+            if (!(diagonal ? diagonalSliders : straightSliders)) continue;
+            const PieceCode slider = diagonal ? (Own::Bishop | Own::Queen) : (Own::Rook | Own::Queen);
+            const int dir = Rays[i];
+            int t = enemyKing + dir;
+            while (cells[t] == Empty) t += dir;
+            if (!(cells[t] & T::OwnMask)) continue;
+            int u = t + dir;
+            while (cells[u] == Empty) u += dir;
+            if (cells[u] & slider) {
+                discovererSquare[discovererCount] = t;
+                discovererDirection[discovererCount] = std::int8_t(dir);
+                ++discovererCount;
+            }
+        }
+    }
+
+    const PieceCode* cells;
+    int king;
+    int enemyKing;
+    int checkers = 0;
+    std::uint64_t evasionSquares = 0;  // a1..h8 bits: the checker and the squares between
+    int pinnedCount = 0;
+    int discovererCount = 0;
+    int pinnedSquare[8];
+    std::int8_t pinDirection[8];  // from the king toward the pinned piece
+    int discovererSquare[8];
+    std::int8_t discovererDirection[8];  // from the enemy king toward the piece
+};
