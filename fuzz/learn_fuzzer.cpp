@@ -9,6 +9,7 @@
 // file only ever grows by whole records appended after its whole records
 // (a torn last record is cut off first);
 // recording a draw, or a result without a file, changes nothing.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -45,19 +46,24 @@ bool ReadFile(std::vector<unsigned char>& bytes) {
     return true;
 }
 
-// The file after an operation, against the file before it.
-void RequireGrowthOnly(bool existed, const std::vector<unsigned char>& before) {
-    std::vector<unsigned char> after;
-    const bool exists = ReadFile(after);
-    if (!existed) {
-        Require(!exists || after.size() % LearnBranchFileSize == 0);
+// The file's length, or -1 when there is none; the checks along the game
+// need no more than that.
+long FileLength() {
+    struct stat info{};
+    return ::stat(TreePath().c_str(), &info) == 0 ? long(info.st_size) : -1;
+}
+
+// The file after an operation, against its length before it.
+void RequireGrowthOnly(long before) {
+    const long after = FileLength();
+    if (before < 0) {
+        Require(after < 0 || after % LearnBranchFileSize == 0);
         return;
     }
-    Require(exists);
-    if (after.size() == before.size()) return;
+    Require(after >= 0);
+    if (after == before) return;
     // A torn last record is cut off; new records follow the whole ones.
-    Require(after.size() % LearnBranchFileSize == 0 &&
-            after.size() >= before.size() / LearnBranchFileSize * LearnBranchFileSize);
+    Require(after % LearnBranchFileSize == 0 && after >= before / LearnBranchFileSize * LearnBranchFileSize);
 }
 
 struct Snapshot {
@@ -93,21 +99,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int count = board.WhiteToMove() ? LegalMoves<Side::White>(board, legal) : LegalMoves<Side::Black>(board, legal);
         if (count == 0) break;
         {
-            Snapshot before;
+            const long before = FileLength();
             LearnTree tree(TreePath());
             Move picked;
             if (tree.PickLearnedMove(board, picked, thinkTime, legal)) Require(MoveListContains(legal, picked));
             tree.Close();
-            RequireGrowthOnly(before.exists, before.bytes);
+            RequireGrowthOnly(before);
         }
         Move move = legal.m[ply < plies ? choices[ply] % count : 0];
         {
-            Snapshot before;
+            const long before = FileLength();
             LearnTree tree(TreePath());
             const int stored = tree.RecordSearchedMove(board, move, thinkTime, std::int32_t(count * 1000 + ply));
             Require(stored >= 0 && stored <= 2);
             tree.Close();
-            RequireGrowthOnly(before.exists, before.bytes);
+            RequireGrowthOnly(before);
         }
         if (ply == plies) break;
         UnmoveInfo info;

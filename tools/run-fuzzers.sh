@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang++ (address and
 # undefined-behaviour sanitizers) and runs each for a bounded time from its
-# seed corpus. Fails when any target finds a crash, a leak, an out-of-bounds
+# corpus in fuzz/corpus/, into which the inputs that reach new code are merged
+# afterwards (commit them, so that the next run starts from there). Fails when any target finds a crash, a leak, an out-of-bounds
 # access, undefined behaviour, a run slower than the timeout or too much
 # memory; the input that did it is kept in BUILD_DIR/artifacts/.
 set -euo pipefail
@@ -38,17 +39,26 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 mkdir -p "$build/artifacts"
 failed=()
 summary=()
+# The engine's working files go to memory where the system offers it.
+scratch_root=/tmp
+[ -w /dev/shm ] && scratch_root=/dev/shm
 for target in "${targets[@]}"; do
-  seeds=$source_dir/fuzz/corpus/$target
-  corpus=$build/corpus/$target   # grows here; the seeds in the repository stay as they are
-  scratch=$(mktemp -d)           # the engine's working files
-  mkdir -p "$corpus"
+  seeds=$source_dir/fuzz/corpus/$target   # kept in the repository, so each run starts where the last ended
+  corpus=$build/corpus/$target            # grows here during the run
+  scratch=$(mktemp -d -p "$scratch_root")
+  mkdir -p "$corpus" "$seeds"
   echo "== fuzz_$target for $seconds s"
   log=$build/fuzz_$target.log
   status=0
   (cd "$scratch" && "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
      -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-" \
      "$corpus" "$seeds") >"$log" 2>&1 || status=$?
+  # Inputs that reached something new go back to the repository's corpus;
+  # the rest, already covered there, are dropped.
+  if [ "$status" -eq 0 ]; then
+    (cd "$scratch" && "$build/fuzz/fuzz_$target" -merge=1 -timeout=10 -rss_limit_mb=2048 -close_fd_mask=1 \
+       "$seeds" "$corpus") >"$build/fuzz_$target.merge.log" 2>&1 || echo "$me: merging the $target corpus failed" >&2
+  fi
   rm -rf "$scratch"
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
   speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")

@@ -173,6 +173,7 @@ void LearnTree::Close() {
     recordCount = 0;
     tornTail = 0;
     foundTornTail = false;
+    cacheCount = 0;
 }
 
 bool LearnTree::Flush() { return fd >= 0 && (!writable || ::fdatasync(fd) == 0); }
@@ -185,15 +186,21 @@ void LearnTree::MarkDamaged(LearnDamage kind, std::int32_t record) {
 
 bool LearnTree::ReadBranch(std::int32_t index, LearnBranch& out) {
     if (fd < 0 || index < 0 || index >= recordCount) return false;
-    unsigned char bytes[LearnBranchFileSize];
-    const ssize_t got = ::pread(fd, bytes, sizeof bytes, off_t(index) * LearnBranchFileSize);
-    if (got != ssize_t(sizeof bytes)) return false;
-    out = DecodeBranch(bytes);
+    if (index < cacheFirst || index >= cacheFirst + cacheCount) {
+        cacheFirst = index - index % CachedRecords;
+        const std::int32_t wanted = recordCount - cacheFirst < CachedRecords ? recordCount - cacheFirst : CachedRecords;
+        const ssize_t got = ::pread(fd, cache, std::size_t(wanted) * LearnBranchFileSize,
+                                    off_t(cacheFirst) * LearnBranchFileSize);
+        cacheCount = got < 0 ? 0 : std::int32_t(got / LearnBranchFileSize);
+        if (index >= cacheFirst + cacheCount) return false;
+    }
+    out = DecodeBranch(cache + std::size_t(index - cacheFirst) * LearnBranchFileSize);
     return true;
 }
 
 bool LearnTree::WriteBranch(std::int32_t index, const LearnBranch& branch) {
     if (!writable || index < 0 || index >= recordCount) return false;
+    cacheCount = 0;
     unsigned char bytes[LearnBranchFileSize];
     EncodeBranch(branch, bytes);
     if (WritePlainBytes(fd, bytes, sizeof bytes, off_t(index) * LearnBranchFileSize)) return true;
@@ -203,6 +210,7 @@ bool LearnTree::WriteBranch(std::int32_t index, const LearnBranch& branch) {
 
 bool LearnTree::WriteLink(std::int32_t index, int fieldOffset, std::int32_t link) {
     if (!writable || index < 0 || index >= recordCount) return false;
+    cacheCount = 0;
     unsigned char bytes[4];
     PutU32(bytes, static_cast<std::uint32_t>(link));
     return WritePlainBytes(fd, bytes, sizeof bytes, off_t(index) * LearnBranchFileSize + fieldOffset);
@@ -211,6 +219,7 @@ bool LearnTree::WriteLink(std::int32_t index, int fieldOffset, std::int32_t link
 bool LearnTree::AppendRecords(const LearnBranch* records, int count) {
     constexpr int MaxAppend = LearnMaxPlies + 1;  // a path and the move stored below it
     if (!writable || count < 1 || count > MaxAppend || recordCount > INT32_MAX - count) return false;
+    cacheCount = 0;
     unsigned char bytes[MaxAppend * LearnBranchFileSize];
     for (int i = 0; i < count; ++i) EncodeBranch(records[i], bytes + i * LearnBranchFileSize);
     // Right after the last whole record.

@@ -151,4 +151,10 @@ private:
     std::int32_t recordCount = 0;
     int tornTail = 0;
     bool foundTornTail = false;  // when the file was opened
+    // Records read during this operation, a block at a time: the lock keeps
+    // them as they are in the file until the handle writes or closes.
+    static constexpr std::int32_t CachedRecords = 64;
+    unsigned char cache[CachedRecords * LearnBranchFileSize];
+    std::int32_t cacheFirst = 0;
+    std::int32_t cacheCount = 0;
 };

@@ -7,8 +7,9 @@
 TranspositionTable::TranspositionTable() {
     whiteTable = new (std::nothrow) TableEntry[size];
     blackTable = new (std::nothrow) TableEntry[size];
+    usedSlots = new (std::nothrow) std::uint32_t[2 * std::size_t(size)];
     // The search cannot run without both tables.
-    if (!whiteTable || !blackTable) FatalError("Out of memory allocating TranspositionTable");
+    if (!whiteTable || !blackTable || !usedSlots) FatalError("Out of memory allocating TranspositionTable");
     Clear();
 }
 
@@ -17,16 +18,22 @@ TranspositionTable::~TranspositionTable() {
     whiteTable = nullptr;
     delete[] blackTable;
     blackTable = nullptr;
+    delete[] usedSlots;
+    usedSlots = nullptr;
 }
 
 void TranspositionTable::Clear() {
-    for (std::uint32_t i = 0; i < size; ++i) whiteTable[i] = blackTable[i] = TableEntry{};
+    for (std::uint32_t i = 0; i < usedCount; ++i) {
+        const std::uint32_t slot = usedSlots[i];
+        (slot < size ? whiteTable[slot] : blackTable[slot - size]) = TableEntry{};
+    }
+    usedCount = 0;
 }
 
 void TranspositionTable::MarkAllOld() {
-    for (std::uint32_t i = 0; i < size; ++i) {
-        whiteTable[i].flags |= OldEntry;
-        blackTable[i].flags |= OldEntry;
+    for (std::uint32_t i = 0; i < usedCount; ++i) {
+        const std::uint32_t slot = usedSlots[i];
+        (slot < size ? whiteTable[slot] : blackTable[slot - size]).flags |= OldEntry;
     }
 }
 
@@ -75,6 +82,8 @@ void TranspositionTable::Store(const ChessBoard& board, int depth, int ply, Move
             return;
         }
         if (entry.hash == 0) {
+            const auto index = std::uint32_t(&entry - table);
+            if (hash != 0) usedSlots[usedCount++] = S == Side::White ? index : size + index;
             write(entry);
             return;
         }

@@ -49,6 +49,14 @@ public:
     std::uint32_t size = TableSize;
     TableEntry* whiteTable = nullptr;
     TableEntry* blackTable = nullptr;
+
+private:
+    // The slots filled since the last clear (Black's counted from size on).
+    // Slots are never emptied between clears, and an empty slot's other
+    // fields are never read, so clearing and ageing need touch only these:
+    // a table that a short search hardly used costs next to nothing.
+    std::uint32_t* usedSlots = nullptr;
+    std::uint32_t usedCount = 0;
 };
 
 // The program's one table, created when the program starts.
