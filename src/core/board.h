@@ -108,6 +108,9 @@ public:
     // Makes the present position the one the game history starts from, for a
     // board set up other than by Init (a FEN record); Init forgets it again.
     void RememberHistoryStart();
+    // Sets replay to where the history starts and plays the recorded moves on
+    // it; false (replay undefined) when more plies were played than recorded.
+    bool ReplayHistory(ChessBoard& replay) const;
 
     // ---- data, read directly by the search and the evaluation ----
     PieceCode board[BoardCells];

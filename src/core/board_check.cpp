@@ -1,5 +1,9 @@
 #include "core/board_check.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
 #include "core/hash.h"
 
 const char* FindBoardInconsistency(const ChessBoard& board, bool checkBits) {
@@ -25,8 +29,28 @@ const char* FindBoardInconsistency(const ChessBoard& board, bool checkBits) {
     if (kingSquare[0] != board.wkOffset) return "wkOffset";
     if (kingSquare[1] != board.bkOffset) return "bkOffset";
     if (ComputeHashCode(board) != board.hashCode) return "hashCode";
+    if (board.lastCapOrPawn >= board.currentPlyNumber) return "lastCapOrPawn";
     if (checkBits && (board.WhiteInCheck() != board.IsAttackedByBlack(board.wkOffset) ||
                       board.BlackInCheck() != board.IsAttackedByWhite(board.bkOffset)))
         return "check bits";
     return nullptr;
+}
+
+const char* FindHistoryInconsistency(const ChessBoard& board) {
+    static ChessBoard replay;  // one scratch board for every call
+    if (!board.ReplayHistory(replay)) return nullptr;
+    constexpr std::uint16_t CastlingBits = WKMoved | WKRMoved | WQRMoved | BKMoved | BKRMoved | BQRMoved;
+    if (!std::equal(board.board, board.board + BoardCells, replay.board) ||
+        board.whiteToMove != replay.whiteToMove || (board.flags & CastlingBits) != (replay.flags & CastlingBits))
+        return "position";
+    if (board.hashCode != replay.hashCode) return "hashCode";
+    if (board.lastCapOrPawn != replay.lastCapOrPawn) return "lastCapOrPawn";
+    if (!std::equal(board.repetitionTable, board.repetitionTable + RepetitionTableSize, replay.repetitionTable))
+        return "repetition table";
+    return nullptr;
+}
+
+void BoardFault(const char* what, const char* field) {
+    std::fprintf(stderr, "Inconsistent %s: %s\n", what, field);
+    std::abort();
 }

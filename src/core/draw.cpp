@@ -54,3 +54,20 @@ int ChessBoard::NumberOfRepetitions() {
     }
     return count;
 }
+
+bool ChessBoard::ReplayHistory(ChessBoard& replay) const {
+    if (currentPlyNumber > MaxGameHistory) return false;
+    if (historyStart != nullptr)
+        replay.CopyPositionFrom(*historyStart);
+    else
+        replay.Init();
+    UnmoveInfo info;
+    for (int i = 0; i < currentPlyNumber; ++i) {
+        Move move = gameHistory[i];
+        if (replay.whiteToMove)
+            replay.MakeWhiteMove(move, info, true, true);
+        else
+            replay.MakeBlackMove(move, info, true, true);
+    }
+    return true;
+}

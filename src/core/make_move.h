@@ -8,6 +8,7 @@
 
 #include "core/board.h"
 #include "core/attack.h"
+#include "core/board_check.h"
 #include "core/board_traits.h"
 #include "core/hash.h"
 
@@ -145,6 +146,7 @@ inline void ChessBoard::MakeMove(Move& move, UnmoveInfo& info, bool lookForSelfC
     whiteToMove = (S == Side::Black);
     if (hashCode == 0) hashCode = 0xFFFFFFFFu;
     repetitionTable[hashCode % RepetitionTableSize] += B::RepetitionStep;
+    DebugCheckBoard(*this);
 }
 
 template <Side S>
@@ -205,5 +207,6 @@ inline void ChessBoard::UnmakeMove(Move move, UnmoveInfo& info) {
     hashCode = info.hashCode;
     --currentPlyNumber;
     whiteToMove = (S == Side::White);
+    DebugCheckBoard(*this);
 }
 

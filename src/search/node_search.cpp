@@ -1,6 +1,7 @@
 // The full-width and quiescence nodes below the root. Every score is White's:
 // White's nodes maximise, Black's minimise, and each colour's node is the
 // other's mirror, written once here for the side S to move.
+#include "core/board_check.h"
 #include "core/move_sort.h"
 #include "search/computer_player.h"
 #include "search/move_order.h"
@@ -31,6 +32,7 @@ bool CutsOff(int score, int opponentBound, int bias) {
 template <Side S>
 Score ComputerChessPlayer::Search(ChessBoard& board, int ply, Score alpha, Score beta, bool onExpected) {
     using Mover = SearchSide<S>;
+    DebugCheckBoardAndHistory(board);
     if (PollClock()) return Mover::Worst;
 
     // The line repeats a position with the same side to move, at least four
@@ -99,6 +101,7 @@ Score ComputerChessPlayer::Search(ChessBoard& board, int ply, Score alpha, Score
 template <Side S>
 Score ComputerChessPlayer::Quiesce(ChessBoard& board, int ply, Score alpha, Score beta, bool onExpected) {
     using Mover = SearchSide<S>;
+    DebugCheckBoardAndHistory(board);
     if (PollClock()) return Mover::Worst;
 
     const Score standPat = (this->*Mover::Evaluator(*this))(board, ply, alpha, beta);

@@ -83,3 +83,37 @@ TEST(Board, IsSamePositionComparesCellsFlagsAndSide) {
 }
 
 }  // namespace
+
+// The replay check finds each incremental field that no longer matches the
+// game's moves, on a board from the initial position and one from a FEN.
+TEST(BoardCheck, HistoryReplayFindsEachStaleField) {
+    struct Fault {
+        const char* field;
+        void (*spoil)(ChessBoard&);
+    };
+    const Fault faults[] = {
+        {"repetition table", [](ChessBoard& b) { b.repetitionTable[b.hashCode % RepetitionTableSize] += 16; }},
+        {"repetition table", [](ChessBoard& b) { b.repetitionTable[(b.hashCode + 1) % RepetitionTableSize] += 1; }},
+        {"lastCapOrPawn", [](ChessBoard& b) { --b.lastCapOrPawn; }},
+        {"hashCode", [](ChessBoard& b) { ++b.hashCode; }},
+        {"position", [](ChessBoard& b) { b.flags ^= WKRMoved; }},
+        {"position", [](ChessBoard& b) { b.whiteToMove = !b.whiteToMove; }},
+    };
+    for (const char* fen : {InitialFen, "4k3/8/8/3p4/8/8/4P3/R3K3 w Q - 7 30"}) {
+        SCOPED_TRACE(fen);
+        ChessBoard board;
+        LoadFen(board, fen);
+        PlayMoves(board, fen == InitialFen ? "e2e4 e7e5 g1f3 b8c6" : "e2e4 e8e7 a1a2 d5e4");
+        EXPECT_EQ(FindHistoryInconsistency(board), nullptr);
+        for (const Fault& fault : faults) {
+            ChessBoard spoilt(board);
+            fault.spoil(spoilt);
+            const char* found = FindHistoryInconsistency(spoilt);
+            EXPECT_STREQ(found ? found : "none", fault.field);
+        }
+    }
+    // The cheap check sees a capture or pawn move dated in the future.
+    ChessBoard board;
+    board.lastCapOrPawn = board.currentPlyNumber;
+    EXPECT_STREQ(FindBoardInconsistency(board, false), "lastCapOrPawn");
+}

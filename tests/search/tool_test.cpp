@@ -17,12 +17,13 @@ TEST(BenchCommand, NodeTotalIsTheSameOnEveryRun) {
     EXPECT_EQ(RunTool("bench two").status, 2);
 }
 
-// The depth-2 total is the search's signature in every build type: a change
-// that alters what the search visits must update it knowingly.
-TEST(BenchCommand, DepthTwoSignature) {
-    const ToolRun run = RunTool("bench 2");
+// The default bench total is the search's signature in every build type: a
+// change that alters what the search visits must update it knowingly, and its
+// commit message says "Bench: N".
+TEST(BenchCommand, DefaultSignature) {
+    const ToolRun run = RunTool("bench");
     ASSERT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("\nNodes searched: 251885\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nNodes searched: 2963316\n"), std::string::npos) << run.out;
 }
 
 TEST(SearchCommand, PrintsEachNewBestLineAndASummary) {
