@@ -31,25 +31,24 @@ inline bool RayAttacks(const PieceCode* cells, int square, PieceCode nearMask, P
 template <Side S>
 inline bool ChessBoard::IsAttackedBy(int square) const {
     using T = SideTraits<S>;
-    using P = PieceBits<S>;
 
     if (inventory[T::IndexBase + Knight] > 0 &&
         ((board[square + 25] | board[square + 23] | board[square + 14] | board[square + 10] |
           board[square - 10] | board[square - 14] | board[square - 23] | board[square - 25]) &
-         P::Knight) != 0)
+         T::OwnKnight) != 0)
         return true;
 
     const int queens = inventory[T::IndexBase + Queen];
     const bool diag = queens + inventory[T::IndexBase + Bishop] > 0;
     const bool orth = queens + inventory[T::IndexBase + Rook] > 0;
-    constexpr PieceCode DiagFar = P::Queen | P::Bishop, OrthFar = P::Queen | P::Rook;
-    constexpr PieceCode DiagNear = P::King | DiagFar, OrthNear = P::King | OrthFar;
+    constexpr PieceCode DiagFar = T::OwnQueen | T::OwnBishop, OrthFar = T::OwnQueen | T::OwnRook;
+    constexpr PieceCode DiagNear = T::OwnKing | DiagFar, OrthNear = T::OwnKing | OrthFar;
 
     // The attacker's pawns stand behind the square as seen from their side.
     constexpr int PawnSideEast = -T::CaptureWest, PawnSideWest = -T::CaptureEast;
     constexpr int FarSideEast = T::CaptureEast, FarSideWest = T::CaptureWest;
-    return attack_detail::RayAttacks<PawnSideEast>(board, square, DiagNear | P::Pawn, DiagFar, diag) ||
-           attack_detail::RayAttacks<PawnSideWest>(board, square, DiagNear | P::Pawn, DiagFar, diag) ||
+    return attack_detail::RayAttacks<PawnSideEast>(board, square, DiagNear | T::OwnPawn, DiagFar, diag) ||
+           attack_detail::RayAttacks<PawnSideWest>(board, square, DiagNear | T::OwnPawn, DiagFar, diag) ||
            attack_detail::RayAttacks<North>(board, square, OrthNear, OrthFar, orth) ||
            attack_detail::RayAttacks<East>(board, square, OrthNear, OrthFar, orth) ||
            attack_detail::RayAttacks<West>(board, square, OrthNear, OrthFar, orth) ||

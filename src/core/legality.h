@@ -43,14 +43,12 @@ constexpr int LineDirection(int a, int b) {
 template <Side S>
 class KingLines {
     using T = SideTraits<S>;
-    using Own = PieceBits<S>;
-    using Enemy = PieceBits<Opponent(S)>;
 
 public:
     // Without check marks the lines through the enemy king are not needed.
     explicit KingLines(const ChessBoard& board, bool withCheckMarks = true)
-        : cells(board.board), king(board.*BoardTraits<S>::KingOffset),
-          enemyKing(board.*BoardTraits<Opponent(S)>::KingOffset) {
+        : cells(board.board), king(board.*SideTraits<S>::KingOffset),
+          enemyKing(board.*SideTraits<Opponent(S)>::KingOffset) {
         FindCheckersAndPins(board);
         if (withCheckMarks) FindDiscoverers(board);
     }
@@ -93,15 +91,15 @@ private:
 
     bool DirectCheck(PieceCode mover, int s, int d) const {
         const int toKing = enemyKing - d;
-        if (mover & Own::Pawn) return toKing == T::CaptureEast || toKing == T::CaptureWest;
-        if (mover & Own::Knight)
+        if (mover & T::OwnPawn) return toKing == T::CaptureEast || toKing == T::CaptureWest;
+        if (mover & T::OwnKnight)
             return toKing == 25 || toKing == 23 || toKing == 14 || toKing == 10 || toKing == -10 ||
                    toKing == -14 || toKing == -23 || toKing == -25;
-        if (mover & Own::King) return false;
+        if (mover & T::OwnKing) return false;
         const int dir = LineDirection(d, enemyKing);
         if (dir == 0) return false;
         const bool diagonal = dir == NorthEast || dir == NorthWest || dir == SouthEast || dir == SouthWest;
-        if (!(mover & (diagonal ? (Own::Bishop | Own::Queen) : (Own::Rook | Own::Queen)))) return false;
+        if (!(mover & (diagonal ? (T::OwnBishop | T::OwnQueen) : (T::OwnRook | T::OwnQueen)))) return false;
         // The square the piece leaves is empty once it stands on d.
         int t = d + dir;
         while (t != enemyKing && (cells[t] == Empty || t == s)) t += dir;
@@ -129,7 +127,7 @@ private:
         const std::int16_t* count = board.inventory + E::IndexBase;
         if (count[Knight] > 0) {
             for (int jump : {25, 23, 14, 10, -10, -14, -23, -25}) {
-                if (cells[king + jump] & Enemy::Knight) {
+                if (cells[king + jump] & T::EnemyKnight) {
                     ++checkers;
                     AddEvasion(king + jump);
                 }
@@ -137,7 +135,7 @@ private:
         }
         // An enemy pawn checks from the squares our own pawn would capture on.
         for (int side : {T::CaptureEast, T::CaptureWest}) {
-            if (cells[king + side] & Enemy::Pawn) {
+            if (cells[king + side] & T::EnemyPawn) {
                 ++checkers;
                 AddEvasion(king + side);
             }
@@ -147,7 +145,7 @@ private:
         for (int i = 0; i < 8; ++i) {
             const bool diagonal = DiagonalIndex(i);
             if (!(diagonal ? diagonalSliders : straightSliders)) continue;
-            const PieceCode slider = diagonal ? (Enemy::Bishop | Enemy::Queen) : (Enemy::Rook | Enemy::Queen);
+            const PieceCode slider = diagonal ? (T::EnemyBishop | T::EnemyQueen) : (T::EnemyRook | T::EnemyQueen);
             const int dir = Rays[i];
             int t = king + dir;
             while (cells[t] == Empty) t += dir;
@@ -175,7 +173,7 @@ private:
         for (int i = 0; i < 8; ++i) {
             const bool diagonal = DiagonalIndex(i);
             if (!(diagonal ? diagonalSliders : straightSliders)) continue;
-            const PieceCode slider = diagonal ? (Own::Bishop | Own::Queen) : (Own::Rook | Own::Queen);
+            const PieceCode slider = diagonal ? (T::OwnBishop | T::OwnQueen) : (T::OwnRook | T::OwnQueen);
             const int dir = Rays[i];
             int t = enemyKing + dir;
             while (cells[t] == Empty) t += dir;

@@ -19,8 +19,6 @@ inline void ChessBoard::MakeMove(Move& move, UnmoveInfo& info, bool lookForSelfC
     constexpr Side Them = Opponent(S);
     using T = SideTraits<S>;
     using E = SideTraits<Them>;
-    using B = BoardTraits<S>;
-    using EB = BoardTraits<Them>;
 
     info.flags = flags;
     info.wmaterial = wmaterial;
@@ -44,20 +42,20 @@ inline void ChessBoard::MakeMove(Move& move, UnmoveInfo& info, bool lookForSelfC
         hashCode += PieceSquareHash(mover, d) - PieceSquareHash(captured, d) - PieceSquareHash(mover, s);
         board[d] = mover;
         board[s] = Empty;
-        if (mover & PieceBits<S>::King) {
-            this->*B::KingOffset = std::uint16_t(d);
-            flags |= B::KingMoved;
-        } else if (s == T::KingsideRook && (mover & PieceBits<S>::Rook)) {
-            flags |= B::KingRookMoved;
-        } else if (s == T::QueensideRook && (mover & PieceBits<S>::Rook)) {
-            flags |= B::QueenRookMoved;
+        if (mover & T::OwnKing) {
+            this->*T::KingOffset = std::uint16_t(d);
+            flags |= T::KingMoved;
+        } else if (s == T::KingsideRook && (mover & T::OwnRook)) {
+            flags |= T::KingRookMoved;
+        } else if (s == T::QueensideRook && (mover & T::OwnRook)) {
+            flags |= T::QueenRookMoved;
         }
     } else {
         const auto promote = [&](int to) {
             const PieceCode promoted = PieceCodeByIndex[T::IndexBase + (d & 7)];
             --inventory[T::IndexBase + Pawn];
             ++inventory[PieceIndex(promoted)];
-            this->*B::Material += MaterialValue[KindOf(promoted)] - MaterialValue[Pawn];
+            this->*T::Material += MaterialValue[KindOf(promoted)] - MaterialValue[Pawn];
             hashCode += PieceSquareHash(promoted, to) - PieceSquareHash(mover, s);
             board[s] = Empty;
             board[to] = promoted;
@@ -88,15 +86,15 @@ inline void ChessBoard::MakeMove(Move& move, UnmoveInfo& info, bool lookForSelfC
             case SpecialCastleKingside:
                 shift(T::KingHome, T::KingHome + 2);
                 shift(T::KingsideRook, T::KingHome + 1);
-                this->*B::KingOffset = std::uint16_t(T::KingHome + 2);
-                flags |= B::KingMoved | B::KingRookMoved;
+                this->*T::KingOffset = std::uint16_t(T::KingHome + 2);
+                flags |= T::KingMoved | T::KingRookMoved;
                 target = T::KingHome + 2;
                 break;
             case SpecialCastleQueenside:
                 shift(T::KingHome, T::KingHome - 2);
                 shift(T::QueensideRook, T::KingHome - 1);
-                this->*B::KingOffset = std::uint16_t(T::KingHome - 2);
-                flags |= B::KingMoved | B::QueenRookMoved;
+                this->*T::KingOffset = std::uint16_t(T::KingHome - 2);
+                flags |= T::KingMoved | T::QueenRookMoved;
                 target = T::KingHome - 2;
                 break;
             case SpecialEnPassantEast: enPassant(s + T::CaptureEast, s + East); break;
@@ -108,34 +106,34 @@ inline void ChessBoard::MakeMove(Move& move, UnmoveInfo& info, bool lookForSelfC
     info.capture = captured;
     if (captured != Empty) {
         --inventory[PieceIndex(captured)];
-        this->*EB::Material -= MaterialValue[KindOf(captured)];
+        this->*E::Material -= MaterialValue[KindOf(captured)];
         lastCapOrPawn = currentPlyNumber;
-        if (target == E::KingsideRook && (captured & PieceBits<Them>::Rook))
-            flags |= EB::KingRookMoved;
-        else if (target == E::QueensideRook && (captured & PieceBits<Them>::Rook))
-            flags |= EB::QueenRookMoved;
-    } else if (mover & PieceBits<S>::Pawn) {
+        if (target == E::KingsideRook && (captured & T::EnemyRook))
+            flags |= E::KingRookMoved;
+        else if (target == E::QueensideRook && (captured & T::EnemyRook))
+            flags |= E::QueenRookMoved;
+    } else if (mover & T::OwnPawn) {
         lastCapOrPawn = currentPlyNumber;
     }
 
     if (lookForSelfCheck) {
-        if (IsAttackedBy<Them>(this->*B::KingOffset))
-            flags |= B::InCheck;
+        if (IsAttackedBy<Them>(this->*T::KingOffset))
+            flags |= T::InCheck;
         else
-            flags &= std::uint16_t(~B::InCheck);
+            flags &= std::uint16_t(~T::InCheck);
         // A move that leaves the own king attacked is taken back unplayed;
         // whether it would check the other king matters to nobody.
-        if (lookForEnemyCheck && !(flags & B::InCheck)) {
-            if (IsAttackedBy<S>(this->*EB::KingOffset)) {
-                flags |= EB::InCheck;
+        if (lookForEnemyCheck && !(flags & T::InCheck)) {
+            if (IsAttackedBy<S>(this->*E::KingOffset)) {
+                flags |= E::InCheck;
                 checkMark = GivesCheckFlag;  // the source byte is the word's low byte
             } else {
-                flags &= std::uint16_t(~EB::InCheck);
+                flags &= std::uint16_t(~E::InCheck);
             }
         }
     } else {
         flags &= std::uint16_t(~(WInCheck | BInCheck));
-        if (word & GivesCheckFlag) flags |= EB::InCheck;
+        if (word & GivesCheckFlag) flags |= E::InCheck;
     }
 
     const Move played = std::bit_cast<Move>(word | checkMark);
@@ -145,14 +143,13 @@ inline void ChessBoard::MakeMove(Move& move, UnmoveInfo& info, bool lookForSelfC
     prevMove = played;
     whiteToMove = (S == Side::Black);
     if (hashCode == 0) hashCode = 0xFFFFFFFFu;
-    repetitionTable[hashCode % RepetitionTableSize] += B::RepetitionStep;
+    repetitionTable[hashCode % RepetitionTableSize] += T::RepetitionStep;
     DebugCheckBoard(*this);
 }
 
 template <Side S>
 inline void ChessBoard::UnmakeMove(Move move, UnmoveInfo& info) {
     using T = SideTraits<S>;
-    using B = BoardTraits<S>;
 
     const int s = move.From();
     const int d = move.dest;
@@ -162,7 +159,7 @@ inline void ChessBoard::UnmakeMove(Move move, UnmoveInfo& info) {
         const PieceCode mover = board[d];
         board[s] = mover;
         board[d] = captured;
-        if (mover & PieceBits<S>::King) this->*B::KingOffset = std::uint16_t(s);
+        if (mover & T::OwnKing) this->*T::KingOffset = std::uint16_t(s);
     } else {
         const auto unpromote = [&](int to) {
             board[s] = T::PawnCode;
@@ -183,13 +180,13 @@ inline void ChessBoard::UnmakeMove(Move move, UnmoveInfo& info) {
                 board[T::KingHome] = T::KingCode;
                 board[T::KingsideRook] = T::RookCode;
                 board[T::KingHome + 1] = board[T::KingHome + 2] = Empty;
-                this->*B::KingOffset = std::uint16_t(T::KingHome);
+                this->*T::KingOffset = std::uint16_t(T::KingHome);
                 break;
             case SpecialCastleQueenside:
                 board[T::KingHome] = T::KingCode;
                 board[T::QueensideRook] = T::RookCode;
                 board[T::KingHome - 1] = board[T::KingHome - 2] = Empty;
-                this->*B::KingOffset = std::uint16_t(T::KingHome);
+                this->*T::KingOffset = std::uint16_t(T::KingHome);
                 break;
             case SpecialEnPassantEast: unEnPassant(s + T::CaptureEast, s + East); break;
             case SpecialEnPassantWest: unEnPassant(s + T::CaptureWest, s + West); break;
@@ -203,7 +200,7 @@ inline void ChessBoard::UnmakeMove(Move move, UnmoveInfo& info) {
     bmaterial = info.bmaterial;
     prevMove = info.prevMove;
     lastCapOrPawn = info.lastCapOrPawn;
-    repetitionTable[hashCode % RepetitionTableSize] -= B::RepetitionStep;
+    repetitionTable[hashCode % RepetitionTableSize] -= T::RepetitionStep;
     hashCode = info.hashCode;
     --currentPlyNumber;
     whiteToMove = (S == Side::White);

@@ -29,7 +29,6 @@ constexpr int CaptureKingSteps[8] = {North, South, East, West, NorthEast, NorthW
 template <Side S>
 class MoveGenerator {
     using T = SideTraits<S>;
-    using B = BoardTraits<S>;
 
 public:
     MoveGenerator(const ChessBoard& board, MoveList& list) : cells(board.board), b(board), out(list) {}
@@ -110,7 +109,7 @@ private:
     bool EnPassantPossible(int victim) const {
         const Move last = b.prevMove;
         return last.From() == victim + 2 * T::Forward && last.dest == victim &&
-               (cells[victim] & PieceBits<Opponent(S)>::Pawn) != 0;
+               (cells[victim] & SideTraits<S>::EnemyPawn) != 0;
     }
 
     void EnPassantRankCaptures(int from) {
@@ -167,13 +166,13 @@ private:
     // to the legality filter.
     void Castling(int from) {
         const std::uint16_t flags = b.flags;
-        if (flags & (B::KingMoved | B::InCheck)) return;
+        if (flags & (T::KingMoved | T::InCheck)) return;
         constexpr int Home = T::KingHome;
-        if (!(flags & B::KingRookMoved) && (cells[T::KingsideRook] & PieceBits<S>::Rook) &&
+        if (!(flags & T::KingRookMoved) && (cells[T::KingsideRook] & SideTraits<S>::OwnRook) &&
             cells[Home + 1] == Empty && cells[Home + 2] == Empty &&
             !b.IsAttackedBy<Opponent(S)>(Home + 1))
             out.Add(from, SpecialCastleKingside);
-        if (!(flags & B::QueenRookMoved) && (cells[T::QueensideRook] & PieceBits<S>::Rook) &&
+        if (!(flags & T::QueenRookMoved) && (cells[T::QueensideRook] & SideTraits<S>::OwnRook) &&
             cells[Home - 1] == Empty && cells[Home - 2] == Empty && cells[Home - 3] == Empty &&
             !b.IsAttackedBy<Opponent(S)>(Home - 1))
             out.Add(from, SpecialCastleQueenside);
@@ -191,7 +190,7 @@ bool TrialMakeLegal(ChessBoard& board, Move& move, const MoveScorer<S>* scorer) 
     UnmoveInfo info;
     const Move trial = move;  // the unmake ignores the check mark the make adds
     board.MakeMove<S>(move, info, true, true);
-    const bool legal = (board.flags & BoardTraits<S>::InCheck) == 0;
+    const bool legal = (board.flags & SideTraits<S>::InCheck) == 0;
     if (legal) move.score = scorer ? scorer->ScoreMove(board, move, info.prevMove.dest) : Score(0);
     board.UnmakeMove<S>(trial, info);
     return legal;
@@ -207,7 +206,7 @@ void FilterLegal(ChessBoard& board, MoveList& list, const MoveScorer<S>* scorer,
     using T = SideTraits<S>;
     const KingLines<S> lines(board);
     const PieceCode* cells = board.board;
-    const int king = board.*BoardTraits<S>::KingOffset;
+    const int king = board.*SideTraits<S>::KingOffset;
     const std::uint8_t prevDest = board.prevMove.dest;
     for (int i = 0; i < list.num;) {
         Move& move = list.m[i];
@@ -229,7 +228,7 @@ void FilterLegal(ChessBoard& board, MoveList& list, const MoveScorer<S>* scorer,
                         loser = std::int16_t(loser - MaterialValue[KindOf(captured)]);
                     }
                     // The cells diagonally ahead of d are not the ones the move changes.
-                    constexpr PieceCode EnemyPawn = PieceBits<Opponent(S)>::Pawn;
+                    constexpr PieceCode EnemyPawn = SideTraits<S>::EnemyPawn;
                     const bool guarded = ((cells[d + T::CaptureEast] | cells[d + T::CaptureWest]) & EnemyPawn) != 0;
                     move.score = scorer->ScoreOutcome(move, prevDest, {wmaterial, bmaterial, check, KindOf(mover), guarded});
                 } else {
@@ -291,7 +290,7 @@ int ChessBoard::CountLegalMoves() {
     MoveList list;
     MoveGenerator<S>(*this, list).AllMoves();
     const KingLines<S> lines(*this, false);
-    const int king = this->*BoardTraits<S>::KingOffset;
+    const int king = this->*SideTraits<S>::KingOffset;
     int legal = 0;
     for (int i = 0; i < list.num; ++i) {
         Move& move = list.m[i];
@@ -308,7 +307,7 @@ int ChessBoard::CountLegalMoves() {
             default: {
                 UnmoveInfo info;
                 MakeMove<S>(move, info, true, false);
-                legal += (flags & BoardTraits<S>::InCheck) == 0;
+                legal += (flags & SideTraits<S>::InCheck) == 0;
                 UnmakeMove<S>(move, info);
             }
         }

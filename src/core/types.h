@@ -1,6 +1,5 @@
 // Basic chess types shared by every subsystem: squares of the 12 x 12 mailbox,
-// piece codes, moves and move lists, and the side traits that let each
-// White/Black pair of operations be written once.
+// piece codes, moves and move lists, sides and scores.
 #pragma once
 
 #include <cstdint>
@@ -125,40 +124,10 @@ bool MoveListContains(const MoveList& list, Move move);
 
 // ---------------------------------------------------------------------------
 // Sides. Each White/Black pair of operations is one template on the side;
-// the traits hold the mirrored constants.
+// SideTraits (core/board_traits.h) holds the mirrored constants.
 enum class Side { White, Black };
 
 constexpr Side Opponent(Side s) { return s == Side::White ? Side::Black : Side::White; }
-
-template <Side S> struct SideTraits;
-
-template <> struct SideTraits<Side::White> {
-    static constexpr PieceCode OwnMask = WhiteMask;
-    static constexpr PieceCode EnemyMask = BlackMask;
-    static constexpr PieceCode BlockedMask = 0x803F;  // own piece or border
-    static constexpr int Forward = North;
-    static constexpr int CaptureEast = NorthEast;
-    static constexpr int CaptureWest = NorthWest;
-    static constexpr int IndexBase = WhiteIndexBase;
-    static constexpr PieceCode PawnCode = WPawn, KnightCode = WKnight, BishopCode = WBishop,
-                               RookCode = WRook, QueenCode = WQueen, KingCode = WKing;
-    static constexpr int StartRank = 1, EnPassantRank = 4, PromotionRank = 6;  // 0-based
-    static constexpr int KingHome = SqE1, KingsideRook = SqH1, QueensideRook = SqA1;
-};
-
-template <> struct SideTraits<Side::Black> {
-    static constexpr PieceCode OwnMask = BlackMask;
-    static constexpr PieceCode EnemyMask = WhiteMask;
-    static constexpr PieceCode BlockedMask = 0xBF00;
-    static constexpr int Forward = South;
-    static constexpr int CaptureEast = SouthEast;
-    static constexpr int CaptureWest = SouthWest;
-    static constexpr int IndexBase = BlackIndexBase;
-    static constexpr PieceCode PawnCode = BPawn, KnightCode = BKnight, BishopCode = BBishop,
-                               RookCode = BRook, QueenCode = BQueen, KingCode = BKing;
-    static constexpr int StartRank = 6, EnPassantRank = 3, PromotionRank = 1;
-    static constexpr int KingHome = SqE8, KingsideRook = SqH8, QueensideRook = SqA8;
-};
 
 // ---------------------------------------------------------------------------
 // Scores are 16-bit from White's point of view and wrap on overflow; these

@@ -13,28 +13,28 @@ namespace {
 constexpr int WonEnding = 10000;
 
 template <Side S> bool HasOnlyKing(const ChessBoard& board) {
-    using E = EvalSide<S>;
+    using E = SideTraits<S>;
     return E::Count(board, Pawn) + E::Count(board, Knight) + E::Count(board, Bishop) +
                E::Count(board, Rook) + E::Count(board, Queen) == 0;
 }
 
 template <Side S> bool HasHeavyPiece(const ChessBoard& board) {
-    return EvalSide<S>::Count(board, Rook) + EvalSide<S>::Count(board, Queen) > 0;
+    return SideTraits<S>::Count(board, Rook) + SideTraits<S>::Count(board, Queen) > 0;
 }
 
 // Mate or stalemate of the side to move, scored like the normal evaluators;
 // false when S can move.
 template <Side S> bool NoLegalMove(ChessBoard& board, int ply, Score& score) {
     if (HasLegalMove<S>(board)) return false;
-    const int mated = EvalSide<S>::IsWhite ? -(WhiteWinScore - 10 * ply) : WhiteWinScore - 10 * ply;
-    score = (board.flags & EvalSide<S>::InCheck) ? WrapScore(mated) : Score(0);
+    const int mated = SideTraits<S>::IsWhite ? -(WhiteWinScore - 10 * ply) : WhiteWinScore - 10 * ply;
+    score = (board.flags & SideTraits<S>::InCheck) ? WrapScore(mated) : Score(0);
     return true;
 }
 
 }  // namespace
 
 template <Side S> Score HeavyPieceProximity(const ChessBoard& board, SquareIndex target) {
-    using E = EvalSide<S>;
+    using E = SideTraits<S>;
     Score sum = 0;
     for (int rank = 0; rank < 8; ++rank)
         for (SquareIndex s = MakeSquare(0, rank), end = s + 8; s < end; ++s)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/board.h"
+#include "core/board_traits.h"
 
 // The squared straight-line distance in files and ranks: 0 on the same
 // square, 1 and 2 for neighbours, 98 from a1 to h8.
@@ -16,8 +17,7 @@ constexpr int SquaredDistance(SquareIndex a, SquareIndex b) {
 // to target; 0 when S has none.
 template <Side S> Score HeavyPieceProximity(const ChessBoard& board, SquareIndex target);
 inline Score HeavyPieceProximity(const ChessBoard& board, SquareIndex target, Side side) {
-    return side == Side::White ? HeavyPieceProximity<Side::White>(board, target)
-                               : HeavyPieceProximity<Side::Black>(board, target);
+    return WithSide(side, [&]<Side S>() { return HeavyPieceProximity<S>(board, target); });
 }
 
 // One side has nothing but its king and the other a rook or a queen: the

@@ -16,7 +16,7 @@ constexpr int LazyMargin = 220;
 
 template <Side S>
 Score ToMoveScore(ChessBoard& board, const EvalContext& context) {
-    using E = EvalSide<S>;
+    using E = SideTraits<S>;
     constexpr int Sign = E::IsWhite ? 1 : -1;
     const int ply = context.ply;
     ++context.evaluations;

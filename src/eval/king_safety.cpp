@@ -29,7 +29,7 @@ constexpr SquareIndex A2 = MakeSquare(0, 1), B2 = MakeSquare(1, 1), G2 = MakeSqu
 
 // Squares are given as White's and mirrored for Black.
 template <Side S> int CornerTerm(const PieceCode* cell, SquareIndex king) {
-    using E = EvalSide<S>;
+    using E = SideTraits<S>;
     auto rook = [cell](SquareIndex sq) { return (cell[E::Relative(sq)] & E::OwnRook) ? TrappedRook : 0; };
     auto knight = [cell](SquareIndex sq) { return (cell[E::Relative(sq)] & E::OwnKnight) ? DefendingKnight : 0; };
     switch (E::Relative(king)) {
@@ -48,16 +48,16 @@ template <Side S> int CornerTerm(const PieceCode* cell, SquareIndex king) {
 // Enemy rooks and queens on a file in front of the king, up to the first
 // other piece or the border.
 template <Side S> int HeavyPiecesOnFile(const PieceCode* cell, SquareIndex from) {
-    using E = EvalSide<S>;
+    using E = SideTraits<S>;
     int count = 0;
-    for (SquareIndex t = from;; t += E::Ahead) {
+    for (SquareIndex t = from;; t += E::Forward) {
         if (cell[t] & E::EnemyHeavy) ++count;
         else if (cell[t] != Empty) return count;
     }
 }
 
 template <Side S> int PawnShield(const PieceCode* cell, SquareIndex king) {
-    using E = EvalSide<S>;
+    using E = SideTraits<S>;
     // Only on the west file does the border cover the file.
     constexpr ShieldFile Files[3] = {
         {West, 20, 15, 9, E::OwnPawn | OffBoard},
@@ -67,8 +67,8 @@ template <Side S> int PawnShield(const PieceCode* cell, SquareIndex king) {
     const bool kingAtHome = E::RelativeRank(king) < 4;
     int v = 0;
     for (const ShieldFile& file : Files) {
-        const SquareIndex oneAhead = king + file.fileOffset + E::Ahead;
-        const SquareIndex twoAhead = oneAhead + E::Ahead, threeAhead = twoAhead + E::Ahead;
+        const SquareIndex oneAhead = king + file.fileOffset + E::Forward;
+        const SquareIndex twoAhead = oneAhead + E::Forward, threeAhead = twoAhead + E::Forward;
         if (cell[oneAhead] & E::OwnPawn) {
             v += file.pawnOneAhead;
         } else if (kingAtHome && !(cell[twoAhead] & file.covering) && !(cell[threeAhead] & file.covering)) {
@@ -85,7 +85,7 @@ template <Side S> int PawnShield(const PieceCode* cell, SquareIndex king) {
 }  // namespace
 
 template <Side S> Score KingTerm(const ChessBoard& board) {
-    using E = EvalSide<S>;
+    using E = SideTraits<S>;
     const PieceCode* cell = board.board;
     auto clear = [cell](SquareIndex sq) { return cell[E::Relative(sq)] == Empty; };
     const std::uint16_t flags = board.flags;

@@ -14,7 +14,7 @@ bool TrialMakeLegal(ChessBoard& board, SquareIndex from, int dest) {
     move.dest = std::uint8_t(dest);
     UnmoveInfo info;
     board.MakeMove<S>(move, info, true, false);
-    const bool inCheck = (board.flags & EvalSide<S>::InCheck) != 0;
+    const bool inCheck = (board.flags & SideTraits<S>::InCheck) != 0;
     board.UnmakeMove<S>(move, info);
     return !inCheck;
 }
@@ -22,7 +22,7 @@ bool TrialMakeLegal(ChessBoard& board, SquareIndex from, int dest) {
 // A step onto t: empty, or an enemy piece to take.
 template <Side S>
 bool CanEnter(const ChessBoard& board, SquareIndex t) {
-    return (board.board[t] & EvalSide<S>::OwnOrBorder) == 0;
+    return (board.board[t] & SideTraits<S>::BlockedMask) == 0;
 }
 
 template <Side S>
@@ -37,7 +37,7 @@ bool SlidesCanMove(const KingLines<S>& lines, const ChessBoard& board, SquareInd
     for (int dir : directions) {
         for (SquareIndex t = s + dir;; t += dir) {
             const PieceCode cell = board.board[t];
-            if (cell & EvalSide<S>::OwnOrBorder) break;
+            if (cell & SideTraits<S>::BlockedMask) break;
             if (lines.PieceMoveLegal(s, t)) return true;
             if (cell != Empty) break;  // the capture ends the ray
         }
@@ -55,9 +55,9 @@ constexpr int QueenRays[8] = {13, 11, -13, -11, 12, -1, -12, 1};
 // ours has just made its double step.
 template <Side S>
 bool EnPassantPossible(const ChessBoard& board, SquareIndex s, int side) {
-    using E = EvalSide<S>;
+    using E = SideTraits<S>;
     const SquareIndex victim = s + side;
-    return board.prevMove.dest == victim && board.prevMove.From() == victim + 2 * E::Ahead &&
+    return board.prevMove.dest == victim && board.prevMove.From() == victim + 2 * E::Forward &&
            (board.board[victim] & E::EnemyPawn) != 0;
 }
 
@@ -66,7 +66,7 @@ bool EnPassantPossible(const ChessBoard& board, SquareIndex s, int side) {
 template <Side S>
 bool PawnMoves(const KingLines<S>& lines, ChessBoard& board, SquareIndex s, SquareIndex rankStart) {
     using T = SideTraits<S>;
-    using E = EvalSide<S>;
+    using E = SideTraits<S>;
     const int rank = RankOf(rankStart);
     const SquareIndex ahead = s + T::Forward;
     if (board.board[ahead] == Empty) {
@@ -78,7 +78,7 @@ bool PawnMoves(const KingLines<S>& lines, ChessBoard& board, SquareIndex s, Squa
     }
     for (const int side : {East, West}) {
         const SquareIndex target = ahead + side;
-        if (board.board[target] & E::EnemyPieces) {
+        if (board.board[target] & E::EnemyMask) {
             if (lines.PieceMoveLegal(s, target)) return true;
         } else if (rank == T::EnPassantRank && EnPassantPossible<S>(board, s, side)) {
             if (TrialMakeLegal<S>(board, s, side == East ? SpecialEnPassantEast : SpecialEnPassantWest)) return true;
@@ -119,7 +119,7 @@ template <Side S> bool KingCanMove(ChessBoard& board, SquareIndex s) {
 
 template <Side S>
 bool HasLegalMove(ChessBoard& board) {
-    using E = EvalSide<S>;
+    using E = SideTraits<S>;
     const KingLines<S> lines(board, false);
     // In check the king is the likeliest piece to have a move.
     const bool inCheck = lines.InCheck();
@@ -131,7 +131,7 @@ bool HasLegalMove(ChessBoard& board) {
         const SquareIndex rankStart = MakeSquare(0, rank);
         for (SquareIndex s = rankStart; s < rankStart + 8; ++s) {
             const PieceCode cell = board.board[s];
-            if ((cell & E::OwnPieces) == 0) continue;
+            if ((cell & E::OwnMask) == 0) continue;
             bool canMove = false;
             switch (KindOf(cell)) {
                 case Pawn: canMove = PawnMoves<S>(lines, board, s, rankStart); break;

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "core/board.h"
+#include "core/board_traits.h"
 #include "eval/eval_tables.h"
 
 // Indexed by a material sum: 35 is a bare king, 1073 the most a side can have
@@ -37,9 +38,6 @@ template <Side S>
 constexpr bool HasAttackForce(const ChessBoard& board) {
     const std::int16_t* count = board.inventory + SideTraits<S>::IndexBase;
     return (count[Queen] >= 1 || count[Rook] >= 2) && (count[Bishop] >= 1 || count[Knight] >= 1);
-}
-inline bool HasAttackForce(const ChessBoard& board, Side side) {
-    return side == Side::White ? HasAttackForce<Side::White>(board) : HasAttackForce<Side::Black>(board);
 }
 
 namespace printed {

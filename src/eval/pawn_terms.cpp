@@ -26,14 +26,14 @@ constexpr int PassedBonus[8] = {0, 0, 0, 0, 50, 75, 150, 0};
 // the square one rank ahead and three files over.
 template <Side S>
 int SixthRankPattern(const ChessBoard& board, SquareIndex s, int toSide, bool haveHeavy) {
-    using E = EvalSide<S>;
+    using E = SideTraits<S>;
     const PieceCode* cell = board.board;
     int v = 0;
-    if (!haveHeavy || (cell[s + E::Ahead + toSide] & E::EnemyPawn)) return v;
+    if (!haveHeavy || (cell[s + E::Forward + toSide] & E::EnemyPawn)) return v;
     v += 5;
     const PieceCode beside = cell[s + 2 * toSide];
     if (beside == OffBoard) return v + 3;
-    if (cell[s + E::Ahead + 3 * toSide] & E::EnemyPawn) return v;
+    if (cell[s + E::Forward + 3 * toSide] & E::EnemyPawn) return v;
     v += 5;
     if (beside & E::OwnQueen) v += 50;
     return v;
@@ -50,7 +50,7 @@ bool HasPawnOnFile(const PieceCode* cell, int file, PieceCode pawnBit) {
 }  // namespace
 
 template <Side S> Score PawnTerm(const ChessBoard& board, SquareIndex s) {
-    using E = EvalSide<S>;
+    using E = SideTraits<S>;
     const PieceCode* cell = board.board;
     const int file = FileOf(s);
     const int rank = E::RelativeRank(s);
@@ -61,7 +61,7 @@ template <Side S> Score PawnTerm(const ChessBoard& board, SquareIndex s) {
     // Doubled and passed. An enemy pawn on a neighbouring file only stops the
     // pawn from being passed; an own pawn further ahead still doubles it.
     bool passed = true;
-    for (SquareIndex t = s + E::Ahead; cell[t] != OffBoard; t += E::Ahead) {
+    for (SquareIndex t = s + E::Forward; cell[t] != OffBoard; t += E::Forward) {
         if (cell[t] & E::OwnPawn) {
             v -= DoubledPenalty;
             passed = false;
@@ -77,8 +77,8 @@ template <Side S> Score PawnTerm(const ChessBoard& board, SquareIndex s) {
     if (!HasPawnOnFile(cell, file - 1, E::OwnPawn) && !HasPawnOnFile(cell, file + 1, E::OwnPawn))
         v -= IsolatedPenalty;
 
-    const SquareIndex behindWest = s - E::AheadEast;  // one rank back, one file west
-    const SquareIndex behindEast = s - E::AheadWest;
+    const SquareIndex behindWest = s - E::CaptureEast;  // one rank back, one file west
+    const SquareIndex behindEast = s - E::CaptureWest;
     const bool westGuard = (cell[behindWest] & E::OwnPawn) != 0;
     const bool eastGuard = (cell[behindEast] & E::OwnPawn) != 0;
     bool protectedPawn = true;
@@ -90,17 +90,17 @@ template <Side S> Score PawnTerm(const ChessBoard& board, SquareIndex s) {
         v += SupportablePassed;
         // A pawn that can come to its support: one that can step up to a
         // guarding square, or one standing beside it.
-        protectedPawn = (cell[behindWest] == Empty && (cell[behindWest - E::Ahead] & E::OwnPawn)) ||
-                        (cell[behindEast] == Empty && (cell[behindEast - E::Ahead] & E::OwnPawn)) ||
+        protectedPawn = (cell[behindWest] == Empty && (cell[behindWest - E::Forward] & E::OwnPawn)) ||
+                        (cell[behindEast] == Empty && (cell[behindEast - E::Forward] & E::OwnPawn)) ||
                         ((cell[s + West] | cell[s + East]) & E::OwnPawn);
         if (!protectedPawn) v -= UnsupportedPassed;
     } else {
         protectedPawn = false;
     }
 
-    if ((cell[s + E::AheadWest] | cell[s + E::AheadEast]) & E::OwnBishop) v += BishopAhead;
+    if ((cell[s + E::CaptureWest] | cell[s + E::CaptureEast]) & E::OwnBishop) v += BishopAhead;
 
-    if ((cell[s + E::AheadWest] & E::EnemyNonPawn) && (cell[s + E::AheadEast] & E::EnemyNonPawn))
+    if ((cell[s + E::CaptureWest] & E::EnemyNonPawn) && (cell[s + E::CaptureEast] & E::EnemyNonPawn))
         v += PawnFork;
 
     // Rooks and queens behind a passed pawn earn nothing here.
@@ -108,7 +108,7 @@ template <Side S> Score PawnTerm(const ChessBoard& board, SquareIndex s) {
         int bonus = PassedBonus[rank];
         if (!protectedPawn) bonus /= 2;
         bonus -= PassedBase;
-        for (SquareIndex t = s + E::Ahead; cell[t] != OffBoard; t += E::Ahead)
+        for (SquareIndex t = s + E::Forward; cell[t] != OffBoard; t += E::Forward)
             if (cell[t] != Empty) bonus -= PassedBlocker;
         v += bonus;
     }
@@ -122,11 +122,11 @@ template <Side S> Score PawnTerm(const ChessBoard& board, SquareIndex s) {
     if (rank == 5) {
         const int enemyKing = E::EnemyKingSquare(board);
         const bool haveHeavy = E::Count(board, Rook) + E::Count(board, Queen) > 0;
-        if (enemyKing == s + 2 * E::Ahead + East) {
+        if (enemyKing == s + 2 * E::Forward + East) {
             v += 15 + SixthRankPattern<S>(board, s, East, haveHeavy);
-        } else if (enemyKing == s + 2 * E::Ahead + West) {
+        } else if (enemyKing == s + 2 * E::Forward + West) {
             v += SixthRankPattern<S>(board, s, West, haveHeavy);
-        } else if (enemyKing == s + 2 * E::Ahead + 2 * East || enemyKing == s + 2 * E::Ahead + 2 * West) {
+        } else if (enemyKing == s + 2 * E::Forward + 2 * East || enemyKing == s + 2 * E::Forward + 2 * West) {
             v += 5;
         }
     }

@@ -37,7 +37,7 @@ template <Side S> bool ZoneHitAt(const ChessBoard& board, SquareIndex x, SquareI
 // A bishop that has not left its back rank, held in by its own centre pawn
 // and by what stands in front of the other centre pawn.
 template <Side S> int BlockedDevelopment(const ChessBoard& board, SquareIndex s) {
-    using E = EvalSide<S>;
+    using E = SideTraits<S>;
     const PieceCode* cell = board.board;
     const SquareIndex e2 = E::Relative(MakeSquare(4, 1)), e3 = E::Relative(MakeSquare(4, 2));
     const SquareIndex d2 = E::Relative(MakeSquare(3, 1)), d3 = E::Relative(MakeSquare(3, 2));
@@ -55,16 +55,16 @@ template <Side S> int BlockedDevelopment(const ChessBoard& board, SquareIndex s)
 }  // namespace
 
 template <Side S> bool KingZoneHit(const ChessBoard& board, SquareIndex t, SquareIndex enemyKing) {
-    using E = EvalSide<S>;
+    using E = SideTraits<S>;
     const int d = enemyKing - t;
-    if (d != West && d != East && d != E::AheadWest && d != E::Ahead && d != E::AheadEast) return false;
+    if (d != West && d != East && d != E::CaptureWest && d != E::Forward && d != E::CaptureEast) return false;
     const PieceCode* cell = board.board;
-    const bool defended = (cell[t] & E::EnemyPieces) && ((cell[t + E::AheadWest] | cell[t + E::AheadEast]) & E::EnemyPawn);
+    const bool defended = (cell[t] & E::EnemyMask) && ((cell[t + E::CaptureWest] | cell[t + E::CaptureEast]) & E::EnemyPawn);
     return !defended;
 }
 
 template <Side S> Score KnightTerm(const ChessBoard& board, SquareIndex s, SquareIndex enemyKing) {
-    using E = EvalSide<S>;
+    using E = SideTraits<S>;
     const PieceCode* cell = board.board;
     int v = KnightTable<S>[s];
     if (KingDistance(s, enemyKing) < 4) v += KnightNearKing;
@@ -86,21 +86,21 @@ template <Side S> Score KnightTerm(const ChessBoard& board, SquareIndex s, Squar
 }
 
 template <Side S> Score BishopTerm(const ChessBoard& board, SquareIndex s, SquareIndex enemyKing) {
-    using E = EvalSide<S>;
+    using E = SideTraits<S>;
     const PieceCode* cell = board.board;
     int v = BishopTable<S>[s];
 
-    if ((cell[s + NorthEast] & E::OwnOrBorder) && (cell[s + NorthWest] & E::OwnOrBorder) &&
-        (cell[s + SouthEast] & E::OwnOrBorder) && (cell[s + SouthWest] & E::OwnOrBorder)) {
+    if ((cell[s + NorthEast] & E::BlockedMask) && (cell[s + NorthWest] & E::BlockedMask) &&
+        (cell[s + SouthEast] & E::BlockedMask) && (cell[s + SouthWest] & E::BlockedMask)) {
         v -= BishopShutIn;
     } else {
         // The two diagonals towards the enemy come first.
-        const int diagonals[4] = {E::AheadEast, E::AheadWest, -E::AheadWest, -E::AheadEast};
+        const int diagonals[4] = {E::CaptureEast, E::CaptureWest, -E::CaptureWest, -E::CaptureEast};
         for (int i = 0; i < 4; ++i) {
             const int dir = diagonals[i];
             SquareIndex x = s + dir;
             for (; cell[x] == Empty; x += dir)
-                if (!((cell[x + E::AheadWest] | cell[x + E::AheadEast]) & E::EnemyPawn)) ++v;
+                if (!((cell[x + E::CaptureWest] | cell[x + E::CaptureEast]) & E::EnemyPawn)) ++v;
             if (i < 2 && ZoneHitAt<S>(board, x, enemyKing)) v += BishopZone;
             if (cell[x] & (E::EnemyKnight | E::EnemyHeavy)) {
                 const PieceCode behind = cell[FirstOccupied(board, x, dir)];
@@ -117,7 +117,7 @@ template <Side S> Score BishopTerm(const ChessBoard& board, SquareIndex s, Squar
 }
 
 template <Side S> Score RookTerm(const ChessBoard& board, SquareIndex s, SquareIndex enemyKing) {
-    using E = EvalSide<S>;
+    using E = SideTraits<S>;
     const PieceCode* cell = board.board;
     int v = 0;
 
@@ -125,8 +125,8 @@ template <Side S> Score RookTerm(const ChessBoard& board, SquareIndex s, SquareI
     // file and pin terms alike.
     const SquareIndex eastStop = FirstOccupied(board, s, East);
     const SquareIndex westStop = FirstOccupied(board, s, West);
-    const SquareIndex aheadStop = FirstOccupied(board, s, E::Ahead);
-    const SquareIndex behindStop = FirstOccupied(board, s, -E::Ahead);
+    const SquareIndex aheadStop = FirstOccupied(board, s, E::Forward);
+    const SquareIndex behindStop = FirstOccupied(board, s, -E::Forward);
     if (ZoneHitAt<S>(board, eastStop, enemyKing)) v += RookZone;
     if (ZoneHitAt<S>(board, westStop, enemyKing)) v += RookZone;
 
@@ -138,8 +138,8 @@ template <Side S> Score RookTerm(const ChessBoard& board, SquareIndex s, SquareI
     } else {
         // The file walk stops on the first piece or on the seventh rank. No
         // stopping square earns more than this, so the colours stay mirrors.
-        SquareIndex y = s + E::Ahead;
-        while (cell[y] == Empty && E::RelativeRank(y) < 6) y += E::Ahead;
+        SquareIndex y = s + E::Forward;
+        while (cell[y] == Empty && E::RelativeRank(y) < 6) y += E::Forward;
         const int yRank = E::RelativeRank(y);
         v += yRank / 2;
         if (yRank < 6 && !(cell[y] & E::OwnPawn)) v += RookOpenFile;
@@ -149,15 +149,15 @@ template <Side S> Score RookTerm(const ChessBoard& board, SquareIndex s, SquareI
         if (cell[westStop] & E::OwnRook) v += RookBesideRook;
     }
 
-    if ((cell[s + West] & E::OwnOrBorder) && (cell[s + East] & E::OwnOrBorder))
-        v -= (cell[s + North] & E::OwnOrBorder) && (cell[s + South] & E::OwnOrBorder) ? RookShutIn : RookHemmed;
+    if ((cell[s + West] & E::BlockedMask) && (cell[s + East] & E::BlockedMask))
+        v -= (cell[s + North] & E::BlockedMask) && (cell[s + South] & E::BlockedMask) ? RookShutIn : RookHemmed;
 
     if (KingDistance(s, enemyKing) < 3) v += RookNearKing;
 
     const struct {
         int dir;
         SquareIndex x;
-    } lines[4] = {{E::Ahead, aheadStop}, {East, eastStop}, {West, westStop}, {-E::Ahead, behindStop}};
+    } lines[4] = {{E::Forward, aheadStop}, {East, eastStop}, {West, westStop}, {-E::Forward, behindStop}};
     for (const auto& [dir, x] : lines) {
         if (cell[x] & E::EnemyMinor) {
             const PieceCode behind = cell[FirstOccupied(board, x, dir)];
@@ -169,12 +169,12 @@ template <Side S> Score RookTerm(const ChessBoard& board, SquareIndex s, SquareI
 }
 
 template <Side S> Score QueenTerm(const ChessBoard& board, SquareIndex s, SquareIndex enemyKing) {
-    using E = EvalSide<S>;
+    using E = SideTraits<S>;
     int v = QueenTable<S>[s];
     const int distance = KingDistance(s, enemyKing);
     if (distance == 1) v += QueenNextToKing;
     else if (distance == 2) v += QueenNearKing;
-    for (int dir : {E::Ahead, E::AheadEast, E::AheadWest, East, West})
+    for (int dir : {E::Forward, E::CaptureEast, E::CaptureWest, East, West})
         if (ZoneHitAt<S>(board, FirstOccupied(board, s, dir), enemyKing)) v += QueenZone;
     return WrapScore(v);
 }

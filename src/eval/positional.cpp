@@ -13,8 +13,8 @@ constexpr int BishopPairBonus = 10;
 // The side with more pawns gains by the table, more so the less the other
 // side has left besides its pawns (its king's 35 at least).
 Score PawnMajority(const ChessBoard& board) {
-    const int white = EvalSide<Side::White>::Count(board, Pawn);
-    const int black = EvalSide<Side::Black>::Count(board, Pawn);
+    const int white = SideTraits<Side::White>::Count(board, Pawn);
+    const int black = SideTraits<Side::Black>::Count(board, Pawn);
     if (white > black) return WrapScore(PawnMajorityTable[black][white] * 35 / (board.bmaterial - 10 * black));
     if (black > white) return WrapScore(-(PawnMajorityTable[white][black] * 35 / (board.wmaterial - 10 * white)));
     return 0;
@@ -23,8 +23,8 @@ Score PawnMajority(const ChessBoard& board) {
 // Exactly two: a third bishop from a promotion earns nothing.
 Score BishopPair(const ChessBoard& board) {
     int v = 0;
-    if (EvalSide<Side::White>::Count(board, Bishop) == 2) v += BishopPairBonus;
-    if (EvalSide<Side::Black>::Count(board, Bishop) == 2) v -= BishopPairBonus;
+    if (SideTraits<Side::White>::Count(board, Bishop) == 2) v += BishopPairBonus;
+    if (SideTraits<Side::Black>::Count(board, Bishop) == 2) v -= BishopPairBonus;
     return WrapScore(v);
 }
 

@@ -1,5 +1,6 @@
 #include "knowledge/opening_book.h"
 
+#include "core/board_traits.h"
 #include "core/random.h"
 #include "knowledge/book_builder.h"
 #include "knowledge/book_lines.h"

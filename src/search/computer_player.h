@@ -141,6 +141,12 @@ public:
     }
     // Installs the evaluator pair for one search from the material on the board.
     void SelectEvaluators(const ChessBoard& board);
+    template <Side S> Evaluator EvaluatorFor() const { return S == Side::White ? whiteEval : blackEval; }
+
+    // The history table of S's moves.
+    template <Side S> std::int16_t* History() const {
+        return S == Side::White ? whiteHistory.get() : blackHistory.get();
+    }
 
     // ---- state ----
     MoveList rootMoves;                 // scores: the latest search scores

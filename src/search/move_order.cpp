@@ -2,7 +2,7 @@
 
 #include "eval/material.h"
 #include "search/computer_player.h"
-#include "search/search_side.h"
+#include "core/board_traits.h"
 
 namespace {
 
@@ -41,12 +41,12 @@ OrderingScorer<S>::OrderingScorer(const ComputerChessPlayer& player, int ply, bo
       hashMove(hashMove),
       expectedLine(player.expectedLine),
       parentLine(ply >= 1 && ply < PathPlyLimit ? &player.plyPath[ply - 1] : nullptr),
-      history(SearchSide<S>::History(player)) {}
+      history(player.History<S>()) {}
 
 template <Side S>
 Score OrderingScorer<S>::ScoreOutcome(Move move, std::uint8_t prevDest, const MoveOutcome& after) const {
     using T = SideTraits<S>;
-    using Mover = SearchSide<S>;
+    using Mover = SideTraits<S>;
 
     if (followExpected && ply <= expectedLine.depth && ply < PathPlyLimit && SameMove(move, expectedLine.m[ply]))
         return Score(Mover::Sign * ExpectedMoveScore);
@@ -77,7 +77,7 @@ Score OrderingScorer<S>::ScoreOutcome(Move move, std::uint8_t prevDest, const Mo
 template <Side S>
 Score OrderingScorer<S>::ScoreMove(const ChessBoard& board, Move move, std::uint8_t prevDest) const {
     using T = SideTraits<S>;
-    MoveOutcome after{board.wmaterial, board.bmaterial, (board.flags & SearchSide<S>::EnemyCheck) != 0, 0, false};
+    MoveOutcome after{board.wmaterial, board.bmaterial, (board.flags & SideTraits<S>::EnemyInCheck) != 0, 0, false};
     if (!move.IsSpecial()) {
         const int d = move.dest;
         constexpr PieceCode EnemyPawn = SideTraits<Opponent(S)>::PawnCode & 0xFFFF;

@@ -5,7 +5,7 @@
 #include "core/move_sort.h"
 #include "search/computer_player.h"
 #include "search/move_order.h"
-#include "search/search_side.h"
+#include "core/board_traits.h"
 #include "search/transposition.h"
 
 namespace {
@@ -24,14 +24,14 @@ Score FromTable(const TableEntry& entry, int ply) {
 // opponent's bound by at least the bias, so nothing here can matter.
 template <Side S>
 bool CutsOff(int score, int opponentBound, int bias) {
-    return SearchSide<S>::Sign * (score - opponentBound) >= bias;
+    return SideTraits<S>::Sign * (score - opponentBound) >= bias;
 }
 
 }  // namespace
 
 template <Side S>
 Score ComputerChessPlayer::Search(ChessBoard& board, int ply, Score alpha, Score beta, bool onExpected) {
-    using Mover = SearchSide<S>;
+    using Mover = SideTraits<S>;
     DebugCheckBoardAndHistory(board);
     if (PollClock()) return Mover::Worst;
 
@@ -65,7 +65,7 @@ Score ComputerChessPlayer::Search(ChessBoard& board, int ply, Score alpha, Score
     if (ply < PathPlyLimit) plyPath[ply].depth = ply - 1;
 
     if (n == 0) {
-        const Score score = (board.flags & Mover::OwnCheck) ? Mover::Mated(ply) : Score(0);
+        const Score score = (board.flags & Mover::InCheck) ? Mover::Mated(ply) : Score(0);
         userInterface.TraceReturn(ply, board, score);
         return score;
     }
@@ -90,7 +90,7 @@ Score ComputerChessPlayer::Search(ChessBoard& board, int ply, Score alpha, Score
     // score for its own side, which looks like a win to this node: nothing
     // learnt here may outlive the search.
     if (bestMove && !searchAborted) {
-        UpdateHistory<S>(Mover::History(*this), *bestMove);
+        UpdateHistory<S>(History<S>(), *bestMove);
         const int depth = searchDepth - ply > 0 ? searchDepth - ply : 0;
         table.Store<S>(board, depth, ply, *bestMove, alpha, beta);
     }
@@ -100,11 +100,11 @@ Score ComputerChessPlayer::Search(ChessBoard& board, int ply, Score alpha, Score
 
 template <Side S>
 Score ComputerChessPlayer::Quiesce(ChessBoard& board, int ply, Score alpha, Score beta, bool onExpected) {
-    using Mover = SearchSide<S>;
+    using Mover = SideTraits<S>;
     DebugCheckBoardAndHistory(board);
     if (PollClock()) return Mover::Worst;
 
-    const Score standPat = (this->*Mover::Evaluator(*this))(board, ply, alpha, beta);
+    const Score standPat = (this->*EvaluatorFor<S>())(board, ply, alpha, beta);
     if (ply < PathPlyLimit) plyPath[ply].depth = ply - 1;
     const Score opponentBound = Mover::IsWhite ? beta : alpha;
     if (CutsOff<S>(standPat, opponentBound, searchBias)) {
@@ -137,7 +137,7 @@ Score ComputerChessPlayer::Quiesce(ChessBoard& board, int ply, Score alpha, Scor
 template <Side S>
 const Move* ComputerChessPlayer::SearchMoves(ChessBoard& board, MoveList& list, int ply, Score& alpha, Score& beta,
                                              bool onExpected, bool quiescent, bool unsorted, Score& best) {
-    using Mover = SearchSide<S>;
+    using Mover = SideTraits<S>;
     constexpr Side Them = Opponent(S);
     // White raises alpha, Black lowers beta; the other bound is the opponent's.
     Score& ownBound = Mover::IsWhite ? alpha : beta;
@@ -155,7 +155,7 @@ const Move* ComputerChessPlayer::SearchMoves(ChessBoard& board, MoveList& list, 
         board.MakeMove<S>(move, info, false, false);
         // Beyond the horizon a check is answered by a full-width node, so that
         // every evasion is tried.
-        const bool fullWidthReply = quiescent ? (board.flags & Mover::EnemyCheck) != 0 : ply < searchDepth;
+        const bool fullWidthReply = quiescent ? (board.flags & Mover::EnemyInCheck) != 0 : ply < searchDepth;
         const Score score = fullWidthReply ? Search<Them>(board, ply + 1, alpha, beta, childOnExpected)
                                            : Quiesce<Them>(board, ply + 1, alpha, beta, childOnExpected);
         board.UnmakeMove<S>(move, info);

@@ -5,11 +5,11 @@
 #include "search/computer_player.h"
 #include "search/experience.h"
 #include "search/move_order.h"
-#include "search/search_side.h"
+#include "core/board_traits.h"
 
 template <Side S>
 void ComputerChessPlayer::Think(ChessBoard& board, Move& move) {
-    using Mover = SearchSide<S>;
+    using Mover = SideTraits<S>;
     searchingForWhite = Mover::IsWhite;
 
     // The root list is ordered as if it stood at the ply of the last node the
@@ -80,7 +80,7 @@ void ComputerChessPlayer::Think(ChessBoard& board, Move& move) {
 
 template <Side S>
 Score ComputerChessPlayer::RootSearch(ChessBoard& board, Move& best) {
-    using Mover = SearchSide<S>;
+    using Mover = SideTraits<S>;
     constexpr Side Them = Opponent(S);
     hashAtPly[0] = board.hashCode;
     Score bestScore = Mover::Worst;

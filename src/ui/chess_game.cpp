@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/board_traits.h"
 #include "core/fatal.h"
 #include "ui/game_file.h"
 #include "ui/game_record.h"
@@ -26,24 +27,6 @@ bool ChessGame::SetAutoSaveFile(const char* name) {
     return true;
 }
 
-namespace {
-
-template <Side S> struct TurnTraits;
-template <> struct TurnTraits<Side::White> {
-    static constexpr SideCode Code = WhiteSide;
-    static constexpr GameResult OpponentWins = BlackWins;
-};
-template <> struct TurnTraits<Side::Black> {
-    static constexpr SideCode Code = BlackSide;
-    static constexpr GameResult OpponentWins = WhiteWins;
-};
-
-template <Side S> bool InCheck(const ChessBoard& board) {
-    return S == Side::White ? board.WhiteInCheck() : board.BlackInCheck();
-}
-
-}  // namespace
-
 template <Side S>
 bool ChessGame::PlayTurn(Move& current) {
     ChessPlayer* player = S == Side::White ? whitePlayer : blackPlayer;
@@ -53,7 +36,7 @@ bool ChessGame::PlayTurn(Move& current) {
     board.GenMoves<S>(legal, nullptr);
     if (legal.num == 0) {
         player->GameEnded(board);
-        const GameResult result = InCheck<S>(board) ? TurnTraits<S>::OpponentWins : Draw;
+        const GameResult result = (board.flags & SideTraits<S>::InCheck) ? SideTraits<S>::OpponentWins : Draw;
         ui.AnnounceResult(result);
         SettleGame(board, result);
         return false;
@@ -71,10 +54,10 @@ bool ChessGame::PlayTurn(Move& current) {
     if (!player->ChooseMove(board, current, timeSpent)) {
         opponent->OpponentResigned();
         const int code = player->ResignCode();
-        ui.AnnounceSurrender(TurnTraits<S>::Code, code);
+        ui.AnnounceSurrender(SideTraits<S>::Code, code);
         // Giving up after the game has ended otherwise (a "quit" after the
         // GUI's result line, "resign" and "iwin") adds nothing.
-        SettleGame(board, TurnTraits<S>::OpponentWins);
+        SettleGame(board, SideTraits<S>::OpponentWins);
         return false;
     }
     if (!current.IsReal()) return true;  // nothing to play: ask again
@@ -93,8 +76,7 @@ void ChessGame::RunGame() {
     Move current{};
     for (;;) {
         if (autoSaveName) SaveGameFile(board, autoSaveName.get());
-        const bool more = board.WhiteToMove() ? PlayTurn<Side::White>(current)
-                                              : PlayTurn<Side::Black>(current);
+        const bool more = WithSide(board.WhiteToMove(), [&]<Side S>() { return PlayTurn<S>(current); });
         if (!more) return;
     }
 }

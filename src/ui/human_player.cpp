@@ -1,5 +1,6 @@
 #include "ui/human_player.h"
 
+#include "core/board_traits.h"
 #include "search/clock.h"
 
 namespace {
@@ -7,8 +8,6 @@ namespace {
 // Row (index / 12) of the squares a side's pawns promote on.
 template <Side S>
 constexpr int LastRow = 2 + SideTraits<S>::PromotionRank + SideTraits<S>::Forward / BoardWidth;
-
-template <Side S> constexpr SideCode MoverCode = S == Side::White ? WhiteSide : BlackSide;
 
 // The king's two-step from its home square, for either colour whoever is to move.
 template <Side K>
@@ -30,12 +29,12 @@ void MarkPawnMove(const ChessBoard& board, int source, int dest, Move& move, Che
         if (target == Empty) {
             move.dest = east ? SpecialEnPassantEast : SpecialEnPassantWest;
         } else if (lastRow) {
-            const int kind = (target & SideTraits<S>::EnemyMask) != 0 ? ui.ChoosePromotion(dest, MoverCode<S>)
+            const int kind = (target & SideTraits<S>::EnemyMask) != 0 ? ui.ChoosePromotion(dest, SideTraits<S>::Code)
                                                                       : int(Queen);
             move.dest = std::uint8_t((east ? SpecialPromoteCaptureEast : SpecialPromoteCaptureWest) + kind);
         }
     } else if (lastRow) {
-        const int kind = target != Empty ? int(Queen) : ui.ChoosePromotion(dest, MoverCode<S>);
+        const int kind = target != Empty ? int(Queen) : ui.ChoosePromotion(dest, SideTraits<S>::Code);
         move.dest = std::uint8_t(SpecialPromote + kind);
     }
 }

@@ -1,5 +1,6 @@
 #include "ui/move_text.h"
 
+#include "core/board_traits.h"
 #include "ui/human_player.h"
 
 namespace {

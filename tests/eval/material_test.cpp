@@ -48,7 +48,7 @@ TEST(HasAttackForce, QueenOrTwoRooksWithAMinorPiece) {
         auto board = BoardFromFen(c.fen);
         EXPECT_EQ(HasAttackForce<Side::White>(*board), c.white) << c.fen;
         EXPECT_EQ(HasAttackForce<Side::Black>(*board), c.black) << c.fen;
-        EXPECT_EQ(HasAttackForce(*board, Side::Black), c.black) << c.fen;
+        EXPECT_EQ(WithSide(Side::Black, [&]<Side S>() { return HasAttackForce<S>(*board); }), c.black) << c.fen;
     }
 }
 

@@ -26,7 +26,7 @@ MoveList ReferenceList(ChessBoard& board, const MoveScorer<S>* scorer, bool capt
         Move& move = list.m[i];
         const Move trial = move;
         board.MakeMove<S>(move, info, true, true);
-        const bool illegal = (board.flags & BoardTraits<S>::InCheck) != 0;
+        const bool illegal = (board.flags & SideTraits<S>::InCheck) != 0;
         if (!illegal) move.score = scorer ? scorer->ScoreMove(board, move, info.prevMove.dest) : Score(0);
         board.UnmakeMove<S>(trial, info);
         if (illegal)
