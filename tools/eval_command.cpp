@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/board_traits.h"
 #include "core/fen.h"
 #include "eval/material.h"
 #include "eval/positional.h"
@@ -48,8 +49,7 @@ const char* PieceName(PieceCode piece) {
 void PrintBreakdown(const ChessBoard& board) {
     PositionalTrace trace;
     PositionalEval(board, &trace);
-    const Score material =
-        board.whiteToMove ? MaterialWithKing<Side::White>(board) : MaterialWithKing<Side::Black>(board);
+    const Score material = WithSide(board.whiteToMove, [&]<Side S>() { return MaterialWithKing<S>(board); });
     std::printf("material: %d\n", int(material));
     std::printf("white king: %d\n", int(trace.whiteKing));
     std::printf("black king: %d\n", int(trace.blackKing));

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/board.h"
+#include "core/board_traits.h"
 #include "core/notation.h"
 #include "search/computer_player.h"
 #include "ui/silent_ui.h"
@@ -82,7 +83,7 @@ inline std::unique_ptr<ComputerChessPlayer> RepeatablePlayer(ChessUI& ui) {
 
 inline bool HasLegalMoveToSearch(ChessBoard& board) {
     MoveList legal;
-    return (board.whiteToMove ? board.GenWhiteMoves(legal) : board.GenBlackMoves(legal)) > 0;
+    return WithSide(board.whiteToMove, [&]<Side S>() { return board.GenMoves<S>(legal, nullptr); }) > 0;
 }
 
 inline std::string CoordinateText(Move move, bool whiteToMove) {

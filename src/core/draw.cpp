@@ -2,6 +2,7 @@
 // pawn move, and threefold repetition. The repetition counters are a cheap
 // bucket count; only a bucket that shows three or more is replayed exactly.
 #include "core/board.h"
+#include "core/board_traits.h"
 
 #include <algorithm>
 
@@ -47,10 +48,7 @@ int ChessBoard::NumberOfRepetitions() {
     for (int i = 0; i < moves; ++i) {
         if (replay.hashCode == hashCode && replay.IsSamePosition(*this)) ++count;
         Move move = gameHistory[i];
-        if (replay.whiteToMove)
-            replay.MakeWhiteMove(move, info, true, true);
-        else
-            replay.MakeBlackMove(move, info, true, true);
+        WithSide(replay.whiteToMove, [&]<Side S>() { replay.MakeMove<S>(move, info, true, true); });
     }
     return count;
 }
@@ -64,10 +62,7 @@ bool ChessBoard::ReplayHistory(ChessBoard& replay) const {
     UnmoveInfo info;
     for (int i = 0; i < currentPlyNumber; ++i) {
         Move move = gameHistory[i];
-        if (replay.whiteToMove)
-            replay.MakeWhiteMove(move, info, true, true);
-        else
-            replay.MakeBlackMove(move, info, true, true);
+        WithSide(replay.whiteToMove, [&]<Side S>() { replay.MakeMove<S>(move, info, true, true); });
     }
     return true;
 }

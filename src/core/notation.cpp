@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/board_traits.h"
+
 namespace {
 
 void SquareText(int square, char* out) {
@@ -12,27 +14,6 @@ void SquareText(int square, char* out) {
 }
 
 char Uppercase(char letter) { return (letter >= 'a' && letter <= 'z') ? char(letter - 'a' + 'A') : letter; }
-
-// Where a special move puts the moving piece (the king, for castling);
-// 0 for a code that is no move.
-int SpecialDestination(int source, int dest, bool whiteToMove) {
-    const int forward = whiteToMove ? North : South;
-    switch (dest & 0xF0) {
-        case SpecialPromote: return source + forward;
-        case SpecialPromoteCaptureEast:
-        case SpecialEnPassantEast: return source + forward + East;
-        case SpecialPromoteCaptureWest:
-        case SpecialEnPassantWest: return source + forward + West;
-        case SpecialCastleKingside: return source + 2;
-        case SpecialCastleQueenside: return source - 2;
-        default: return 0;
-    }
-}
-
-bool IsPromotion(int dest) {
-    const int code = dest & 0xF0;
-    return code == SpecialPromote || code == SpecialPromoteCaptureEast || code == SpecialPromoteCaptureWest;
-}
 
 template <Side S>
 void AppendOutcome(ChessBoard& board, Move move, char* buffer) {
@@ -101,7 +82,7 @@ void FormatChessMove(ChessBoard& board, Move move, char* buffer) {
     }
 
     char to[3];
-    const int landing = dest <= LastPlayingSquare ? dest : SpecialDestination(source, dest, white);
+    const int landing = move.LandingSquare(white ? Side::White : Side::Black);
     if (landing != 0) SquareText(landing, to);
 
     switch (dest <= LastPlayingSquare ? 0 : dest & 0xF0) {
@@ -123,23 +104,20 @@ void FormatChessMove(ChessBoard& board, Move move, char* buffer) {
         default: std::strcpy(buffer, "~??"); return;
     }
 
-    if (white)
-        AppendOutcome<Side::White>(board, move, buffer);
-    else
-        AppendOutcome<Side::Black>(board, move, buffer);
+    WithSide(white, [&]<Side S>() { AppendOutcome<S>(board, move, buffer); });
 }
 
 void FormatCoordinateMove(Move move, bool whiteToMove, char* buffer) {
     const int source = move.From();
     const int dest = move.dest;
-    const int landing = dest <= LastPlayingSquare ? dest : SpecialDestination(source, dest, whiteToMove);
+    const int landing = move.LandingSquare(whiteToMove ? Side::White : Side::Black);
     if (!IsPlayingSquare(source) || !IsPlayingSquare(landing)) {
         std::strcpy(buffer, "0000");
         return;
     }
     SquareText(source, buffer);
     SquareText(landing, buffer + 2);
-    if (dest > LastPlayingSquare && IsPromotion(dest)) {
+    if (move.IsPromotion()) {
         const char letter = PromPieceRepresentation(dest & 0x0F);
         buffer[4] = letter == '?' ? '?' : char(letter - 'A' + 'a');
         buffer[5] = '\0';

@@ -42,11 +42,10 @@ std::uint64_t DivideSide(ChessBoard& board, int depth, PerftReport report, void*
 
 std::uint64_t Perft(ChessBoard& board, int depth) {
     if (depth <= 0) return 1;
-    return board.whiteToMove ? PerftSide<Side::White>(board, depth) : PerftSide<Side::Black>(board, depth);
+    return WithSide(board.whiteToMove, [&]<Side S>() { return PerftSide<S>(board, depth); });
 }
 
 std::uint64_t PerftDivide(ChessBoard& board, int depth, PerftReport report, void* context) {
     if (depth <= 0) return 1;
-    return board.whiteToMove ? DivideSide<Side::White>(board, depth, report, context)
-                             : DivideSide<Side::Black>(board, depth, report, context);
+    return WithSide(board.whiteToMove, [&]<Side S>() { return DivideSide<S>(board, depth, report, context); });
 }

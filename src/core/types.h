@@ -63,6 +63,13 @@ constexpr std::int16_t MaterialValue[6] = {10, 31, 33, 50, 90, 35};
 extern PieceCode PieceCodeByIndex[PieceIndexCount];
 
 // ---------------------------------------------------------------------------
+// Sides. Each White/Black pair of operations is one template on the side;
+// SideTraits (core/board_traits.h) holds the mirrored constants.
+enum class Side { White, Black };
+
+constexpr Side Opponent(Side s) { return s == Side::White ? Side::Black : Side::White; }
+
+// ---------------------------------------------------------------------------
 // Moves. Four bytes, copied by value as one word.
 constexpr std::uint8_t GivesCheckFlag = 0x80;
 
@@ -87,6 +94,31 @@ struct Move {
     constexpr bool IsSpecial() const { return dest > LastPlayingSquare; }
     // dest 0 or 0xF0..0xFF: nothing to play.
     constexpr bool IsReal() const { return dest != 0 && dest < 0xF0; }
+    constexpr bool IsPromotion() const {
+        const int code = dest & 0xF0;
+        return code == SpecialPromote || code == SpecialPromoteCaptureEast || code == SpecialPromoteCaptureWest;
+    }
+    constexpr bool IsCastle() const {
+        const int code = dest & 0xF0;
+        return code == SpecialCastleKingside || code == SpecialCastleQueenside;
+    }
+    // The square the moving piece lands on: dest, or for a special code the
+    // pawn's square ahead of its source for the mover's colour, or the king's
+    // for castling; 0 for a special code that is no move.
+    constexpr int LandingSquare(Side mover) const {
+        if (!IsSpecial()) return dest;
+        const int from = From(), forward = mover == Side::White ? North : South;
+        switch (dest & 0xF0) {
+            case SpecialPromote: return from + forward;
+            case SpecialPromoteCaptureEast:
+            case SpecialEnPassantEast: return from + forward + 1;
+            case SpecialPromoteCaptureWest:
+            case SpecialEnPassantWest: return from + forward - 1;
+            case SpecialCastleKingside: return from + 2;
+            case SpecialCastleQueenside: return from - 2;
+            default: return 0;
+        }
+    }
 };
 static_assert(sizeof(Move) == 4);
 
@@ -121,13 +153,6 @@ struct MoveList {
 static_assert(std::is_trivially_copyable_v<MoveList>);
 
 bool MoveListContains(const MoveList& list, Move move);
-
-// ---------------------------------------------------------------------------
-// Sides. Each White/Black pair of operations is one template on the side;
-// SideTraits (core/board_traits.h) holds the mirrored constants.
-enum class Side { White, Black };
-
-constexpr Side Opponent(Side s) { return s == Side::White ? Side::Black : Side::White; }
 
 // ---------------------------------------------------------------------------
 // Scores are 16-bit from White's point of view and wrap on overflow; these

@@ -26,8 +26,7 @@ template <Side S> bool HasHeavyPiece(const ChessBoard& board) {
 // false when S can move.
 template <Side S> bool NoLegalMove(ChessBoard& board, int ply, Score& score) {
     if (HasLegalMove<S>(board)) return false;
-    const int mated = SideTraits<S>::IsWhite ? -(WhiteWinScore - 10 * ply) : WhiteWinScore - 10 * ply;
-    score = (board.flags & SideTraits<S>::InCheck) ? WrapScore(mated) : Score(0);
+    score = (board.flags & SideTraits<S>::InCheck) ? SideTraits<S>::Mated(ply) : Score(0);
     return true;
 }
 
@@ -45,6 +44,20 @@ template <Side S> Score HeavyPieceProximity(const ChessBoard& board, SquareIndex
 template Score HeavyPieceProximity<Side::White>(const ChessBoard&, SquareIndex);
 template Score HeavyPieceProximity<Side::Black>(const ChessBoard&, SquareIndex);
 
+namespace {
+
+// S is ahead: its score grows as the lone king nears the edge, the kings
+// come together and S's heavy pieces close in.
+template <Side S> Score WonEndingScore(const ChessBoard& board, Score material) {
+    using T = SideTraits<S>;
+    const SquareIndex loneKing = T::EnemyKingSquare(board);
+    const int kings = SquaredDistance(board.wkOffset, board.bkOffset);
+    const Score score = AddScore(material, T::Sign * (WonEnding + EdgeTable[loneKing] - kings));
+    return AddScore(score, T::Sign * HeavyPieceProximity<S>(board, loneKing));
+}
+
+}  // namespace
+
 bool IsBareKingEnding(const ChessBoard& board) {
     return (HasOnlyKing<Side::White>(board) && HasHeavyPiece<Side::Black>(board)) ||
            (HasOnlyKing<Side::Black>(board) && HasHeavyPiece<Side::White>(board));
@@ -58,16 +71,9 @@ Score EndgameScore(ChessBoard& board, const EvalContext& context) {
     ++context.evaluations;
     if (board.IsDefiniteDraw()) return 0;
     Score score;
-    if (board.whiteToMove ? NoLegalMove<Side::White>(board, ply, score) : NoLegalMove<Side::Black>(board, ply, score))
+    if (WithSide(board.whiteToMove, [&]<Side S>() { return NoLegalMove<S>(board, ply, score); }))
         return score;
 
     const Score material = MaterialScore(board.wmaterial, board.bmaterial);
-    const int kings = SquaredDistance(board.wkOffset, board.bkOffset);
-    if (material >= 0) {
-        // The lone king to the edge, the kings together, the heavy pieces close.
-        score = AddScore(material, WonEnding + EdgeTable[board.bkOffset] - kings);
-        return AddScore(score, HeavyPieceProximity<Side::White>(board, board.bkOffset));
-    }
-    score = AddScore(material, -WonEnding - EdgeTable[board.wkOffset] + kings);
-    return AddScore(score, -HeavyPieceProximity<Side::Black>(board, board.wkOffset));
+    return WithSide(material >= 0, [&]<Side S>() { return WonEndingScore<S>(board, material); });
 }

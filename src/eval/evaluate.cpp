@@ -22,7 +22,7 @@ Score ToMoveScore(ChessBoard& board, const EvalContext& context) {
     ++context.evaluations;
 
     const bool inCheck = (board.flags & E::InCheck) != 0;
-    if (!HasLegalMove<S>(board)) return inCheck ? WrapScore(-Sign * (WhiteWinScore - 10 * ply)) : Score(0);
+    if (!HasLegalMove<S>(board)) return inCheck ? E::Mated(ply) : Score(0);
     if (board.IsDefiniteDraw()) return 0;
 
     // Only the king of the side to move is placed here: at home while the

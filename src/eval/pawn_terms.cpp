@@ -16,6 +16,14 @@ constexpr int PawnFork = 30;
 constexpr int PassedBase = 8, PassedBlocker = 8;
 constexpr int AdvancedBlocked = 10;
 
+// A pawn on its sixth rank near the enemy king.
+constexpr int SixthRank = 5;            // 0-based, from the owner's side
+constexpr int KingPatternSquare = 5;    // each square of the pattern that holds
+constexpr int KingPatternAtEdge = 3;    // the pattern runs into the border
+constexpr int KingPatternQueen = 50;    // the own queen completes it
+constexpr int KingAheadEast = 15;       // the king ahead on the east side only
+constexpr int KingTwoFilesOver = 5;
+
 // By rank counted from the owner's side, 0-based: ranks 5, 6 and 7.
 constexpr int PassedBonus[8] = {0, 0, 0, 0, 50, 75, 150, 0};
 
@@ -30,12 +38,12 @@ int SixthRankPattern(const ChessBoard& board, SquareIndex s, int toSide, bool ha
     const PieceCode* cell = board.board;
     int v = 0;
     if (!haveHeavy || (cell[s + E::Forward + toSide] & E::EnemyPawn)) return v;
-    v += 5;
+    v += KingPatternSquare;
     const PieceCode beside = cell[s + 2 * toSide];
-    if (beside == OffBoard) return v + 3;
+    if (beside == OffBoard) return v + KingPatternAtEdge;
     if (cell[s + E::Forward + 3 * toSide] & E::EnemyPawn) return v;
-    v += 5;
-    if (beside & E::OwnQueen) v += 50;
+    v += KingPatternSquare;
+    if (beside & E::OwnQueen) v += KingPatternQueen;
     return v;
 }
 
@@ -119,15 +127,18 @@ template <Side S> Score PawnTerm(const ChessBoard& board, SquareIndex s) {
     if (!passed && rank == BlockedBonusRank) v += AdvancedBlocked;
 
     // The king patterns are the exact mirror: White's rank 6, Black's rank 3.
-    if (rank == 5) {
+    if (rank == SixthRank) {
         const int enemyKing = E::EnemyKingSquare(board);
         const bool haveHeavy = E::Count(board, Rook) + E::Count(board, Queen) > 0;
         if (enemyKing == s + 2 * E::Forward + East) {
-            v += 15 + SixthRankPattern<S>(board, s, East, haveHeavy);
+            // Intended: the king ahead on the east earns KingAheadEast, the
+            // same king on the west nothing beyond the pattern (east is
+            // toward the h-file for both colours).
+            v += KingAheadEast + SixthRankPattern<S>(board, s, East, haveHeavy);
         } else if (enemyKing == s + 2 * E::Forward + West) {
             v += SixthRankPattern<S>(board, s, West, haveHeavy);
         } else if (enemyKing == s + 2 * E::Forward + 2 * East || enemyKing == s + 2 * E::Forward + 2 * West) {
-            v += 5;
+            v += KingTwoFilesOver;
         }
     }
     return WrapScore(v);

@@ -10,40 +10,44 @@ namespace {
 
 constexpr int BishopPairBonus = 10;
 
-// The side with more pawns gains by the table, more so the less the other
-// side has left besides its pawns (its king's 35 at least).
+// S's gain when it has more pawns: by the table, more so the less the other
+// side has left besides its pawns (its king's value at least).
+template <Side S> int PawnMajorityGain(const ChessBoard& board) {
+    using T = SideTraits<S>;
+    const int own = T::Count(board, Pawn), enemy = T::EnemyCount(board, Pawn);
+    if (own <= enemy) return 0;
+    const int enemyPieces = board.*T::EnemyMaterial - MaterialValue[Pawn] * enemy;
+    return PawnMajorityTable[enemy][own] * MaterialValue[King] / enemyPieces;
+}
+
 Score PawnMajority(const ChessBoard& board) {
-    const int white = SideTraits<Side::White>::Count(board, Pawn);
-    const int black = SideTraits<Side::Black>::Count(board, Pawn);
-    if (white > black) return WrapScore(PawnMajorityTable[black][white] * 35 / (board.bmaterial - 10 * black));
-    if (black > white) return WrapScore(-(PawnMajorityTable[white][black] * 35 / (board.wmaterial - 10 * white)));
-    return 0;
+    return WrapScore(PawnMajorityGain<Side::White>(board) - PawnMajorityGain<Side::Black>(board));
 }
 
 // Exactly two: a third bishop from a promotion earns nothing.
-Score BishopPair(const ChessBoard& board) {
-    int v = 0;
-    if (SideTraits<Side::White>::Count(board, Bishop) == 2) v += BishopPairBonus;
-    if (SideTraits<Side::Black>::Count(board, Bishop) == 2) v -= BishopPairBonus;
-    return WrapScore(v);
+template <Side S> int BishopPairGain(const ChessBoard& board) {
+    return SideTraits<S>::Count(board, Bishop) == 2 ? BishopPairBonus : 0;
 }
 
-// The term of the piece on s from its owner's point of view; kings have none.
-Score PieceTerm(const ChessBoard& board, SquareIndex s, PieceCode piece) {
-    const SquareIndex whiteKing = board.wkOffset, blackKing = board.bkOffset;
-    switch (piece) {
-    case WPawn: return WhitePawnTerm(board, s);
-    case WKnight: return WhiteKnightTerm(board, s, blackKing);
-    case WBishop: return WhiteBishopTerm(board, s, blackKing);
-    case WRook: return WhiteRookTerm(board, s, blackKing);
-    case WQueen: return WhiteQueenTerm(board, s, blackKing);
-    case BPawn: return BlackPawnTerm(board, s);
-    case BKnight: return BlackKnightTerm(board, s, whiteKing);
-    case BBishop: return BlackBishopTerm(board, s, whiteKing);
-    case BRook: return BlackRookTerm(board, s, whiteKing);
-    case BQueen: return BlackQueenTerm(board, s, whiteKing);
+Score BishopPair(const ChessBoard& board) {
+    return WrapScore(BishopPairGain<Side::White>(board) - BishopPairGain<Side::Black>(board));
+}
+
+// The term of S's piece of kind on s from S's point of view; kings have none.
+template <Side S> Score PieceTermFor(const ChessBoard& board, SquareIndex s, int kind) {
+    const SquareIndex enemyKing = SideTraits<S>::EnemyKingSquare(board);
+    switch (kind) {
+    case Pawn: return PawnTerm<S>(board, s);
+    case Knight: return KnightTerm<S>(board, s, enemyKing);
+    case Bishop: return BishopTerm<S>(board, s, enemyKing);
+    case Rook: return RookTerm<S>(board, s, enemyKing);
+    case Queen: return QueenTerm<S>(board, s, enemyKing);
     default: return 0;
     }
+}
+
+Score PieceTerm(const ChessBoard& board, SquareIndex s, PieceCode piece) {
+    return WithSide((piece & WhiteMask) != 0, [&]<Side S>() { return PieceTermFor<S>(board, s, KindOf(piece)); });
 }
 
 }  // namespace

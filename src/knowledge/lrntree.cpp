@@ -12,6 +12,14 @@ namespace {
 
 // Keeps the sum of a full list's weights inside a 32-bit draw whatever a file holds.
 constexpr std::int64_t MaxBranchWeight = INT32_MAX / LearnMaxAlternatives;
+// A move's weight when picking: a point per second of its think time, and
+// ResultWeight per net game won through it by the side to move.
+constexpr std::int64_t ResultWeight = 5;
+constexpr std::int32_t HundredthsPerSecond = 100;
+// A record: the four move bytes, then its eight 32-bit fields.
+constexpr int MoveBytes = 4;
+constexpr int RecordFields = 8;
+static_assert(MoveBytes + 4 * RecordFields == LearnBranchFileSize);
 
 void PutU32(unsigned char* at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>(value >> (8 * i));
@@ -44,10 +52,11 @@ void LearnTree::EncodeBranch(const LearnBranch& branch, unsigned char* bytes) {
     const auto score = static_cast<std::uint16_t>(branch.move.score);
     bytes[2] = static_cast<unsigned char>(score & 0xFF);
     bytes[3] = static_cast<unsigned char>(score >> 8);
-    const std::int32_t fields[8] = {branch.thinkTime,       branch.netResult, branch.firstReply,
-                                    branch.nextAlternative, branch.evalCount, branch.useCount,
-                                    branch.spare[0],        branch.spare[1]};
-    for (int i = 0; i < 8; ++i) PutU32(bytes + 4 + 4 * i, static_cast<std::uint32_t>(fields[i]));
+    const std::int32_t fields[RecordFields] = {branch.thinkTime,       branch.netResult, branch.firstReply,
+                                               branch.nextAlternative, branch.evalCount, branch.useCount,
+                                               branch.spare[0],        branch.spare[1]};
+    for (int i = 0; i < RecordFields; ++i)
+        PutU32(bytes + MoveBytes + 4 * i, static_cast<std::uint32_t>(fields[i]));
 }
 
 LearnBranch LearnTree::DecodeBranch(const unsigned char* bytes) {
@@ -55,10 +64,11 @@ LearnBranch LearnTree::DecodeBranch(const unsigned char* bytes) {
     branch.move.source = bytes[0];
     branch.move.dest = bytes[1];
     branch.move.score = static_cast<std::int16_t>(std::uint16_t(bytes[2] | (bytes[3] << 8)));
-    std::int32_t* fields[8] = {&branch.thinkTime,       &branch.netResult, &branch.firstReply,
-                               &branch.nextAlternative, &branch.evalCount, &branch.useCount,
-                               &branch.spare[0],        &branch.spare[1]};
-    for (int i = 0; i < 8; ++i) *fields[i] = static_cast<std::int32_t>(GetU32(bytes + 4 + 4 * i));
+    std::int32_t* fields[RecordFields] = {&branch.thinkTime,       &branch.netResult, &branch.firstReply,
+                                          &branch.nextAlternative, &branch.evalCount, &branch.useCount,
+                                          &branch.spare[0],        &branch.spare[1]};
+    for (int i = 0; i < RecordFields; ++i)
+        *fields[i] = static_cast<std::int32_t>(GetU32(bytes + MoveBytes + 4 * i));
     return branch;
 }
 
@@ -489,8 +499,8 @@ void LearnTree::RecordGameResult(const ChessBoard& board, GameResult result) {
 }
 
 int LearnTree::BranchWeight(const LearnBranch& branch, bool whiteToMove) {
-    const std::int64_t result = std::int64_t(branch.netResult) * 5;
-    std::int64_t weight = branch.thinkTime / 100 + (whiteToMove ? result : -result);
+    const std::int64_t result = std::int64_t(branch.netResult) * ResultWeight;
+    std::int64_t weight = branch.thinkTime / HundredthsPerSecond + (whiteToMove ? result : -result);
     if (weight <= 0) return 0;
     return static_cast<int>(weight < MaxBranchWeight ? weight : MaxBranchWeight);
 }

@@ -99,10 +99,7 @@ bool ComputerChessPlayer::ChooseMove(ChessBoard& board, Move& move, std::int32_t
     SelectEvaluators(board);
     ProgramTranspositionTable().MarkAllOld();
     const bool whiteMoves = board.whiteToMove;
-    if (whiteMoves)
-        ThinkWhite(board, move);
-    else
-        ThinkBlack(board, move);
+    WithSide(whiteMoves, [&]<Side S>() { Think<S>(board, move); });
 
     timeSpent = (ReadClockTicks() - start) / ClockTicksPerHundredth();
     userInterface.ThinkingNotice(false);
@@ -117,8 +114,8 @@ bool ComputerChessPlayer::ChooseMove(ChessBoard& board, Move& move, std::int32_t
     for (int i = 0; i < numRemembered; ++i) {
         if (remembered[i].depth > 0 && SameMove(remembered[i].m[0], move)) {
             expectedLine = remembered[i];
-            predictedHash = whiteMoves ? PredictedHash<Side::White>(board, move, expectedLine)
-                                       : PredictedHash<Side::Black>(board, move, expectedLine);
+            predictedHash =
+                WithSide(whiteMoves, [&]<Side S>() { return PredictedHash<S>(board, move, expectedLine); });
             break;
         }
     }

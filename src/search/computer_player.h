@@ -65,8 +65,6 @@ public:
     void ThinkBlack(ChessBoard& board, Move& move) { Think<Side::Black>(board, move); }
 
     template <Side S> Score RootSearch(ChessBoard& board, Move& best);
-    Score RootSearchWhite(ChessBoard& board, Move& best) { return RootSearch<Side::White>(board, best); }
-    Score RootSearchBlack(ChessBoard& board, Move& best) { return RootSearch<Side::Black>(board, best); }
 
     // Records plyPath[1] as the line of rootMove; null when the list is full.
     BestPath* SaveRootLine(Move rootMove);
@@ -75,8 +73,6 @@ public:
     static void MoveToFront(MoveList& list, Move move);
     // Drops the moves of list that allowed does not hold; the order stays.
     static void KeepOnly(MoveList& list, const MoveList& allowed);
-    static void SortDescending(MoveList& list);
-    static void SortAscending(MoveList& list);
 
     // ---- node searches ----
     template <Side S> Score Search(ChessBoard& board, int ply, Score alpha, Score beta, bool onExpected);

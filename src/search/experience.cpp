@@ -1,5 +1,6 @@
 #include "search/experience.h"
 
+#include "core/board_traits.h"
 #include "core/random.h"
 #include "knowledge/lrntree.h"
 #include "knowledge/opening_book.h"
@@ -64,8 +65,8 @@ template void ChooseAmongBest<Side::Black>(const MoveList&, Score, Move&);
 
 void ChooseAmongBestRootMoves(ComputerChessPlayer& player, Move& move) {
     if (player.searchBias == 0) return;
-    if (player.searchingForWhite) ChooseAmongBest<Side::White>(player.rootMoves, player.searchBias, move);
-    else ChooseAmongBest<Side::Black>(player.rootMoves, player.searchBias, move);
+    WithSide(player.searchingForWhite,
+             [&]<Side S>() { ChooseAmongBest<S>(player.rootMoves, player.searchBias, move); });
 }
 
 void FileSearchedMove(ComputerChessPlayer& player, ChessBoard& board, Move move) {

@@ -18,20 +18,10 @@ constexpr int DevelopingBonus = 5;
 
 template <Side S>
 int HistoryIndex(Move move) {
-    using T = SideTraits<S>;
-    const int from = move.From();
-    int to;
-    switch (move.IsSpecial() ? move.dest & 0xF0 : 0) {
-        case 0: to = move.dest; break;
-        case SpecialPromote: to = from + T::Forward; break;
-        case SpecialPromoteCaptureEast:
-        case SpecialEnPassantEast: to = from + T::CaptureEast; break;
-        case SpecialPromoteCaptureWest:
-        case SpecialEnPassantWest: to = from + T::CaptureWest; break;
-        case SpecialCastleKingside: to = from + 2; break;
-        default: return 0;  // queen-side castling shares index 0 on purpose
-    }
-    return 64 * Square64(from) + Square64(to);
+    const int to = move.LandingSquare(S);
+    // Queen-side castling shares index 0 with any unknown code, on purpose.
+    if (move.IsSpecial() && (to == 0 || (move.IsCastle() && to < move.From()))) return 0;
+    return 64 * Square64(move.From()) + Square64(to);
 }
 
 template <Side S>

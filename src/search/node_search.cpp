@@ -184,9 +184,7 @@ void ComputerChessPlayer::ExtendLine(int ply, Move move) {
 template <Side S>
 void ComputerChessPlayer::GenForcingMoves(ChessBoard& board, MoveList& list, const OrderingScorer<S>& ordering) {
     const auto forcing = [&board](Move move) {
-        return move.GivesCheck() || (move.IsSpecial() ? move.dest != SpecialCastleKingside &&
-                                                            move.dest != SpecialCastleQueenside
-                                                      : board.board[move.dest] != Empty);
+        return move.GivesCheck() || (move.IsSpecial() ? !move.IsCastle() : board.board[move.dest] != Empty);
     };
     MoveList all;
     board.GenScoredMoves<S>(all, ordering);

@@ -131,10 +131,8 @@ Score ComputerChessPlayer::RootSearch(ChessBoard& board, Move& best) {
         }
     }
 
-    if constexpr (Mover::IsWhite)
-        SortDescending(rootMoves);
-    else
-        SortAscending(rootMoves);
+    // Best first for S, the earliest of equal scores first.
+    SortMovesByScore<S>(rootMoves);
     userInterface.TraceReturn(0, board, bestScore);
     return bestScore;
 }
@@ -184,11 +182,6 @@ void ComputerChessPlayer::MoveToFront(MoveList& list, Move move) {
         }
     }
 }
-
-// The generator's ordering sort: best first for the side, and the earliest of
-// equal scores comes first.
-void ComputerChessPlayer::SortDescending(MoveList& list) { SortMovesByScore<Side::White>(list); }
-void ComputerChessPlayer::SortAscending(MoveList& list) { SortMovesByScore<Side::Black>(list); }
 
 template void ComputerChessPlayer::Think<Side::White>(ChessBoard&, Move&);
 template void ComputerChessPlayer::Think<Side::Black>(ChessBoard&, Move&);

@@ -96,6 +96,9 @@ int ThinkSecondsForClock(int milliseconds) { return ClockRowFor(milliseconds).th
 int SearchDepthForClock(int milliseconds) { return ClockRowFor(milliseconds).searchDepth; }
 
 bool ChessUI_stdio::InputMove(ChessBoard& board, int& source, int& dest) {
+    // Intended: two empty lines before every read, one on each side of
+    // re-arming the interrupt handler; GUIs ignore them and the transcripts
+    // expect them.
     std::fprintf(output, "\n");
     InstallInterruptHandler();
     std::fprintf(output, "\n");

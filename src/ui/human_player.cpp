@@ -41,23 +41,9 @@ void MarkPawnMove(const ChessBoard& board, int source, int dest, Move& move, Che
 
 template <Side S>
 void DecodeFor(Move move, int& source, int& dest) {
-    constexpr int Forward = SideTraits<S>::Forward;
     source = move.From();
-    const int code = move.dest;
-    if (code <= LastPlayingSquare) {
-        dest = code;
-        return;
-    }
-    switch (code & 0xF0) {
-        case SpecialPromote: dest = source + Forward; return;
-        case SpecialPromoteCaptureEast:
-        case SpecialEnPassantEast: dest = source + Forward + 1; return;
-        case SpecialPromoteCaptureWest:
-        case SpecialEnPassantWest: dest = source + Forward - 1; return;
-        case SpecialCastleKingside: dest = source + 2; return;
-        case SpecialCastleQueenside: dest = source - 2; return;
-        default: source = dest = 0; return;
-    }
+    dest = move.LandingSquare(S);
+    if (move.IsSpecial() && dest == 0) source = 0;  // a code that is no move
 }
 
 }  // namespace
@@ -71,23 +57,17 @@ bool MakeMoveFromSquares(Move& move, ChessBoard& board, int source, int dest, Ch
     MarkCastling<Side::Black>(board, source, dest, move);
     // A pawn of either colour: the legality test sorts out the wrong one.
     if ((board.board[source] & (WPawn | BPawn) & 0xFFFF) != 0) {
-        if (board.WhiteToMove())
-            MarkPawnMove<Side::White>(board, source, dest, move, ui);
-        else
-            MarkPawnMove<Side::Black>(board, source, dest, move, ui);
+        WithSide(board.WhiteToMove(), [&]<Side S>() { MarkPawnMove<S>(board, source, dest, move, ui); });
     }
     return true;
 }
 
 int GenLegalMoves(ChessBoard& board, MoveList& list) {
-    return board.WhiteToMove() ? board.GenWhiteMoves(list) : board.GenBlackMoves(list);
+    return WithSide(board.WhiteToMove(), [&]<Side S>() { return board.GenMoves<S>(list, nullptr); });
 }
 
 void DecodeMoveSquares(Move move, const ChessBoard& board, int& source, int& dest) {
-    if (board.WhiteToMove())
-        DecodeFor<Side::White>(move, source, dest);
-    else
-        DecodeFor<Side::Black>(move, source, dest);
+    WithSide(board.WhiteToMove(), [&]<Side S>() { DecodeFor<S>(move, source, dest); });
 }
 
 bool HumanChessPlayer::ChooseMove(ChessBoard& board, Move& move, std::int32_t& timeSpent) {

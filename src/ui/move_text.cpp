@@ -46,8 +46,7 @@ template <Side S> PieceCode PieceOfKind(int kind) {
 
 bool OnEdgeRow(int square) { return square / BoardWidth == 2 || square / BoardWidth == 9; }
 
-bool IsQueenPromotion(Move move) { return move.dest > LastPlayingSquare && move.dest < SpecialCastleKingside
-                                          && (move.dest & 0x0F) == Queen; }
+bool IsQueenPromotion(Move move) { return move.IsPromotion() && (move.dest & 0x0F) == Queen; }
 
 // A pawn reaching the first or last row is taken only as a queen.
 bool PromotionAllowed(PieceCode mover, int dest, Move move) {
@@ -101,10 +100,7 @@ void MatchPieceMove(ChessBoard& board, std::string_view piece, std::string_view 
     const NamedPiece named = NamePiece(piece, true);
     const int square = SquareFromText(target);
     if (!named.valid || square == 0) return;
-    if (board.WhiteToMove())
-        MatchPieceMoveFor<Side::White>(board, named, square, matches);
-    else
-        MatchPieceMoveFor<Side::Black>(board, named, square, matches);
+    WithSide(board.WhiteToMove(), [&]<Side S>() { MatchPieceMoveFor<S>(board, named, square, matches); });
 }
 
 void MatchCapture(ChessBoard& board, std::string_view attacker, std::string_view victim,
@@ -112,10 +108,7 @@ void MatchCapture(ChessBoard& board, std::string_view attacker, std::string_view
     const NamedPiece mover = NamePiece(attacker, true);
     const NamedPiece captured = NamePiece(victim, false);  // a king is never taken
     if (!mover.valid || !captured.valid) return;
-    if (board.WhiteToMove())
-        MatchCaptureFor<Side::White>(board, mover, captured, matches);
-    else
-        MatchCaptureFor<Side::Black>(board, mover, captured, matches);
+    WithSide(board.WhiteToMove(), [&]<Side S>() { MatchCaptureFor<S>(board, mover, captured, matches); });
 }
 
 bool FindEnPassant(ChessBoard& board, int& source, int& dest) {

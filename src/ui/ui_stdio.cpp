@@ -62,6 +62,8 @@ void ChessUI_stdio::RootMoveNotice(ChessBoard& board, Move move, int level) {
     RootNotice(board, move, level);
 }
 
+// Intended: the line itself is not shown, but like the other root notices it
+// deletes the game log, so after a deeper search the log restarts.
 void ChessUI_stdio::BestPathNotice(ChessBoard&, const BestPath&) { DeleteWorkingFile(GameLogName); }
 
 void ChessUI_stdio::RootNotice(ChessBoard& board, Move move, int level) {
