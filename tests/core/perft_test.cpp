@@ -16,6 +16,9 @@ struct PerftCase {
     std::vector<std::uint64_t> leaves;  // depth 1, 2, ...
 };
 
+// Test listings show the case by its name, not as the bytes of the struct.
+void PrintTo(const PerftCase& c, std::ostream* out) { *out << c.name; }
+
 const std::vector<PerftCase> PerftCases = {
     {"initial", InitialFen, {20, 400, 8902, 197281, 4865609}},
     {"castling and pins", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", {48, 2039, 97862, 4085603}},
