@@ -37,6 +37,8 @@ public:
     virtual bool InputMove(ChessBoard& board, int& source, int& dest) = 0;
     // 1 knight, 2 bishop, 3 rook, 4 queen, 0 none.
     virtual int ChoosePromotion(int dest, SideCode side) = 0;
+    // The move InputMove supplied last is not legal in the position.
+    virtual void IllegalMoveNotice() {}
     virtual void ThinkingNotice(bool /*thinking*/) {}
     virtual void ChoiceNotice(ChessBoard& board, Move move) = 0;
     virtual void ShowMove(ChessBoard& board, Move move, std::int32_t timeSpent) = 0;

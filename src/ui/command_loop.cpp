@@ -32,6 +32,17 @@ void SkipRestOfLine(std::FILE* input, const char* piece) {
         if (std::strchr(line, '\n') != nullptr) return;
 }
 
+// Protocol commands that would change the game in ways the engine cannot
+// follow. Ignoring one silently would leave the GUI's board and the engine's
+// apart, so each is refused aloud.
+constexpr std::string_view UnsupportedCommands[] = {"edit", "setboard", "undo", "remove", "analyze", "ping", "usermove"};
+
+bool IsUnsupportedCommand(std::string_view word) {
+    for (std::string_view command : UnsupportedCommands)
+        if (word == command) return true;
+    return false;
+}
+
 bool IsCoordinateMove(std::string_view word) {
     return word.size() >= 4 && word[0] >= 'a' && word[0] <= 'h' && word[1] >= '1' && word[1] <= '8' &&
            word[2] >= 'a' && word[2] <= 'h' && word[3] >= '1' && word[3] <= '8';
@@ -181,6 +192,8 @@ bool ChessUI_stdio::InputMove(ChessBoard& board, int& source, int& dest) {
         } else if (command == "iwin") {
             SettleGame(board, board.WhiteToMove() ? WhiteWins : BlackWins);
             return false;
+        } else if (IsUnsupportedCommand(command)) {
+            std::fprintf(output, "Error (command not supported): %s\n", s.commandWord);
         } else if (ParseMoveText(command, board, source, dest)) {
             return true;
         } else if (IsCoordinateMove(command)) {
@@ -188,6 +201,8 @@ bool ChessUI_stdio::InputMove(ChessBoard& board, int& source, int& dest) {
             source = MakeSquare(command[0] - 'a', command[1] - '1');
             dest = MakeSquare(command[2] - 'a', command[3] - '1');
             return true;
+        } else if (NamesMoveSquares(command)) {
+            IllegalMoveNotice();  // no legal move, or more than one, fits the text
         }
     }
 }

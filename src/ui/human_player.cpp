@@ -93,5 +93,6 @@ bool HumanChessPlayer::ChooseMove(ChessBoard& board, Move& move, std::int32_t& t
             timeSpent = ReadClock() - start;
             return true;
         }
+        userInterface.IllegalMoveNotice();
     }
 }

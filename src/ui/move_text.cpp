@@ -111,6 +111,17 @@ void MatchCapture(ChessBoard& board, std::string_view attacker, std::string_view
     WithSide(board.WhiteToMove(), [&]<Side S>() { MatchCaptureFor<S>(board, mover, captured, matches); });
 }
 
+bool NamesMoveSquares(std::string_view word) {
+    if (const auto dash = word.find('-'); dash != std::string_view::npos)
+        return NamePiece(word.substr(0, dash), true).valid && SquareFromText(word.substr(dash + 1)) != 0;
+    if (const auto cross = word.find('x'); cross != std::string_view::npos) {
+        const NamedPiece attacker = NamePiece(word.substr(0, cross), true);
+        const NamedPiece victim = NamePiece(word.substr(cross + 1), true);
+        return attacker.valid && victim.valid && (attacker.square != 0 || victim.square != 0);
+    }
+    return SquareFromText(word) != 0;
+}
+
 bool FindEnPassant(ChessBoard& board, int& source, int& dest) {
     MoveList legal;
     GenLegalMoves(board, legal);

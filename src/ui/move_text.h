@@ -12,6 +12,12 @@
 // the king's squares are given without any test.
 bool ParseMoveText(std::string_view word, ChessBoard& board, int& source, int& dest);
 
+// True when the word has the shape of a move text that names a square: a
+// square ("e4"), a piece letter or a square, '-' and a square ("N-f3"), or
+// two piece letters or squares around an 'x', one of them a square
+// ("Nxe5"). Such a word is a move, legal or not; any other word is not.
+bool NamesMoveSquares(std::string_view word);
+
 // The legal moves of the side to move by a named piece (letter, or a square
 // naming a pawn there) to a target square.
 void MatchPieceMove(ChessBoard& board, std::string_view piece, std::string_view target,

@@ -47,6 +47,9 @@ void ChessUI_stdio::AnnounceResult(GameResult result) {
 
 void ChessUI_stdio::ShowMessage(const char* text) { std::fprintf(output, "%s\n", text); }
 
+// The GUI takes the move back on this line instead of waiting for a reply.
+void ChessUI_stdio::IllegalMoveNotice() { std::fprintf(output, "Illegal move: %s\n", winboard.commandWord); }
+
 void ChessUI_stdio::SearchStatistics(std::int32_t, std::int32_t visited, std::int32_t,
                                      std::int32_t, int, const std::int32_t*, const std::int32_t*) {
     consoleReport.reportNodes = static_cast<unsigned long>(static_cast<std::uint32_t>(visited));

@@ -31,6 +31,8 @@ public:
     void AnnounceSurrender(SideCode /*side*/, int /*code*/) override {}
     bool InputMove(ChessBoard& board, int& source, int& dest) override;
     int ChoosePromotion(int dest, SideCode side) override;
+    // "Illegal move: " and the word that gave the move.
+    void IllegalMoveNotice() override;
     void ChoiceNotice(ChessBoard& /*board*/, Move /*move*/) override {}
     void ShowMove(ChessBoard& board, Move move, std::int32_t timeSpent) override;
     void ShowMessage(const char* text) override;

@@ -108,12 +108,13 @@ TEST_F(TranscriptTest, CommandsThatKeepReading) {
         "nopost\nst 10\nsd 3\ntime 3000\nst 3000000\ntime 999999999999\ntime -5\nforce\n"
         "level 40 5 0\nhard\nping 7\nE2E4\ng1-f3\n" +
         std::string(100, 'e') + "\n" + std::string(600, 'z') + "\n" +
-        "e2e5\n"   // a coordinate move that is not legal: the loop starts again
+        "e2e5\n"   // a coordinate move that is not legal: answered, and the loop starts again
         "go\n"     // a null move: the driver asks again
         "exit\n";
     std::string output;
     EXPECT_EQ(RunScript(dir, script, output), 0);
-    EXPECT_EQ(output, StartUp + "\n\nfeature done=0\n" + Feature + "\n\n\n\n");
+    EXPECT_EQ(output, StartUp + "\n\nfeature done=0\n" + Feature + "Error (command not supported): ping\n" +
+                          "Illegal move: g1-f3\nIllegal move: e2e5\n\n\n\n\n");
     EXPECT_EQ(Read("chess.gam"), "");
 }
 

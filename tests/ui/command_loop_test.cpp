@@ -36,14 +36,48 @@ TEST_F(CommandLoopTest, FeatureLinesAndIgnoredCommandsBeforeAMove) {
     ChessBoard board;
     const Reply r = Input(
         "xboard\n\nprotover 2\naccepted done\nforce\nlevel 40 5 0\nhard\neasy\nrandom\ncomputer\n"
-        "otim 100\nping 1\nname someone\nvariant normal\nvariant\nresult 1-0 {White mates}\nnew\n"
-        "hello\nE2E4\ng1-f3\ne2e5 and more\n",
+        "otim 100\nname someone\nvariant normal\nvariant\nresult 1-0 {White mates}\nnew\n"
+        "hello\nE2E4\ne2e5 and more\n",
         board);
     // The loop hands on any coordinate pair; the player tests legality.
     EXPECT_TRUE(r.result);
     EXPECT_EQ(r.source, MakeSquare(4, 1));
     EXPECT_EQ(r.dest, MakeSquare(4, 4));
     EXPECT_EQ(r.output, "\n\nfeature done=0\n" + Feature);
+}
+
+TEST_F(CommandLoopTest, CommandsThatCannotBeFollowedAreRefused) {
+    ChessBoard board;
+    const Reply r = Input("edit\n#\nPe4\n.\nsetboard 8/8/8/8/8/8/8/K1k5 w - - 0 1\nundo\nremove\nanalyze\n"
+                          "ping 7\nusermove e2e4\nEdit\ne2e4\n",
+                          board);
+    EXPECT_TRUE(r.result);
+    EXPECT_EQ(r.dest, MakeSquare(4, 3)) << "the board is unchanged";
+    std::string refusals;
+    for (const char* word : {"edit", "setboard", "undo", "remove", "analyze", "ping", "usermove"})
+        refusals += "Error (command not supported): " + std::string(word) + "\n";
+    EXPECT_EQ(r.output, "\n\n" + refusals) << "the lines of the board editor are no moves";
+}
+
+// A word in the form of a move text that names a square is a move: when no
+// single legal move fits it, it is answered as illegal. Other words stay silent.
+TEST_F(CommandLoopTest, MoveTextsThatFitNoLegalMove) {
+    const std::pair<const char*, bool> cases[] = {
+        {"e5", true},     {"N-d2", true},  {"g1-f3", true}, {"Nxe5", true}, {"e4xd5", true},
+        {"B-h9", false},  {"Nxp", false},  {"exd5", false}, {"xa2", false}, {"Pa2", false},
+        {"Ke1", false},   {"fixed", false}, {"ep", false},   {"-e4", false}, {"e4x", false},
+    };
+    for (const auto& [word, answered] : cases) {
+        ChessBoard board;
+        const Reply r = Input(std::string(word) + "\n", board);
+        EXPECT_FALSE(r.result) << word;
+        EXPECT_EQ(r.output, answered ? "\n\nIllegal move: " + std::string(word) + "\n" : "\n\n") << word;
+    }
+    // Two knights that reach the same square make the text ambiguous.
+    ChessBoard board;
+    FromFen(board, "4k3/8/8/8/8/8/8/1N2KN2 w - - 0 1");
+    EXPECT_EQ(Input("N-d2\n", board).output, "\n\nIllegal move: N-d2\n");
+    EXPECT_TRUE(Input("N-a3\n", board).result);
 }
 
 TEST_F(CommandLoopTest, EndsAndNullMove) {
@@ -244,7 +278,7 @@ TEST_F(CommandLoopTest, HumanPlayerReadsUntilALegalMove) {
     // e7 is pinned along the seventh rank, so its promotion is built (with its
     // notice) and refused.
     FromFen(board, "8/r3P2K/8/8/8/8/8/k7 w - - 0 1");
-    Console console("e7e8\ne7e8x\nE7E8Q\ne7e8Q\ngo\nh7g6\n");
+    Console console("e7e8\ne7e8x\nE7E8Q\ne7e8Q\no-o\ngo\nh7g6\n");
     ChessUI_stdio ui(console.in, console.out);
     HumanChessPlayer human(ui);
     Move move;
@@ -254,8 +288,10 @@ TEST_F(CommandLoopTest, HumanPlayerReadsUntilALegalMove) {
     EXPECT_EQ(timeSpent % 100, 0);
     ASSERT_TRUE(human.ChooseMove(board, move, timeSpent));
     EXPECT_TRUE(SameMove(move, Legal(board, "h7g6")));
-    // Every call of the loop starts with two empty lines.
-    EXPECT_EQ(console.Output(), "\n\n\n\n\n\nopponent promotes pawn to queen\n\n\n\n\n");
+    // Every call of the loop starts with two empty lines; each refused move is answered.
+    EXPECT_EQ(console.Output(),
+              "\n\nIllegal move: e7e8\n\n\nIllegal move: e7e8x\n\n\n"  // E7E8Q is no move: silent
+              "opponent promotes pawn to queen\nIllegal move: e7e8Q\n\n\nIllegal move: o-o\n\n\n\n\n");
     EXPECT_FALSE(human.ChooseMove(board, move, timeSpent)) << "end of input gives up";
 }
 
