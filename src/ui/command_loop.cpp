@@ -35,7 +35,8 @@ void SkipRestOfLine(std::FILE* input, const char* piece) {
 // Protocol commands that would change the game in ways the engine cannot
 // follow. Ignoring one silently would leave the GUI's board and the engine's
 // apart, so each is refused aloud.
-constexpr std::string_view UnsupportedCommands[] = {"edit", "setboard", "undo", "remove", "analyze", "ping", "usermove"};
+constexpr std::string_view UnsupportedCommands[] = {"edit",    "setboard", "undo",    "remove",
+                                                    "analyze", "ping",     "usermove"};
 
 bool IsUnsupportedCommand(std::string_view word) {
     for (std::string_view command : UnsupportedCommands)
