@@ -85,7 +85,7 @@ if [ -z "$engine" ]; then
 fi
 # xboard starts the engines in their own directories: make a path absolute.
 if [[ $engine == */* && $engine != /* ]]; then engine=$(cd "$(dirname "$engine")" && pwd)/$(basename "$engine"); fi
-for program in xboard xvfb-run timeout "${engine%% *}" "${opponent%% *}"; do
+for program in xboard xvfb-run timeout unshare getent "${engine%% *}" "${opponent%% *}"; do
   command -v "$program" >/dev/null || { echo "$me: '$program' not found" >&2; exit 2; }
 done
 
@@ -104,16 +104,33 @@ fi
 adjudication=(-adjudicateDrawMoves "$draw_moves")
 [ "$loss_score" -eq 0 ] || adjudication+=(-adjudicateLossThreshold "-$loss_score")
 
+# xboard reads and rewrites the settings file in the account's home
+# directory, which it finds through the account and not through HOME. It runs
+# in a mount namespace of its own in which that directory is DIR/home, and is
+# told to save nothing; the user's settings stay out of the match and
+# untouched.
+account_home=$(getent passwd "$(id -u)" | cut -d: -f6)
+namespace=(unshare --mount)
+[ "$(id -u)" -eq 0 ] || namespace=(unshare --user --map-current-user --mount)
+private() {
+  "${namespace[@]}" sh -c '[ ! -d "$2" ] || mount --bind "$1" "$2" || exit 97; shift 2; exec "$@"' \
+    sh "$dir/home" "$account_home" "$@"
+}
+if ! private true 2>/dev/null; then
+  echo "$me: cannot keep xboard away from your settings file (${namespace[*]} failed)" >&2
+  exit 2
+fi
+
 # Tolvane is the first engine: xboard gives the first engine White in the odd
-# games of a match and names it "first" in its debug log. A fresh HOME keeps
-# the user's xboard settings out and leaves them untouched.
+# games of a match and names it "first" in its debug log.
 status=0
-HOME=$dir/home timeout --kill-after=10 "$max_seconds" xvfb-run -a xboard \
+private env HOME="$dir/home" timeout --kill-after=10 "$max_seconds" xvfb-run -a xboard \
   -fcp "$engine" -fd "$dir/tolvane" -scp "$opponent" -sd "$dir/opponent" \
   -matchGames "$games" -xreuse -xreuse2 "${clock[@]}" -autoCallFlag false \
   -testClaims true "${adjudication[@]}" -saveGameFile "$pgn" \
   -debugMode true -nameOfDebugFile "$log" -popupExitMessage false -noGUI \
-  -saveSettingsOnExit false -soundProgram "" -matchPause 1000 >"$dir/xboard.out" 2>&1 || status=$?
+  -saveSettingsOnExit false -saveSettingsFile "$dir/xboardrc" -autoSaveGames false \
+  -soundProgram "" -matchPause 1000 >"$dir/xboard.out" 2>&1 || status=$?
 if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
   echo "$me: the match did not end within $max_seconds seconds (a hang)" >&2
 fi
