@@ -24,7 +24,8 @@ constexpr std::uint32_t BenchSeed = 1;
 int RunBench(int argc, char** argv) {
     long depth = DefaultBenchDepth;
     if (argc > 2) {
-        std::fprintf(stderr, "usage: tolvane-tool bench [DEPTH]\n");
+        std::fprintf(stderr, "bench: one DEPTH at most\n");
+        PrintToolUsage("bench", stderr);
         return 2;
     }
     if (argc == 2) {
@@ -62,7 +63,13 @@ int RunBench(int argc, char** argv) {
     return 0;
 }
 
-RegisterToolCommand registration{"bench", "bench [DEPTH]   fixed-depth searches of built-in positions; node total",
-                                 RunBench};
+RegisterToolCommand registration{
+    "bench", "bench [DEPTH]", "fixed-depth searches of built-in positions; node total",
+    "Searches 30 built-in positions to DEPTH (0 to 20, default 4), each by a fresh\n"
+    "player on a cleared transposition table, book and learning off. One line per\n"
+    "position, then 'Nodes searched: N', the search's signature: the same on every\n"
+    "run and in every build. Time and nodes per second go to standard error.\n"
+    "Exit status: 0, 1 when a built-in position does not read, 2 for a bad DEPTH.\n",
+    RunBench};
 
 }  // namespace

@@ -1,4 +1,4 @@
-// tolvane-tool eval [--ply N] FEN: the static evaluation of a position by the
+// tolvane-tool eval [--ply N] [POSITION]: the static evaluation of a position by the
 // computer player's evaluator for the side to move, with one line per term.
 // The positional lines come from the evaluation's own trace, so they show
 // exactly what the evaluator added.
@@ -6,11 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/board_traits.h"
-#include "core/fen.h"
 #include "eval/material.h"
 #include "eval/positional.h"
+#include "position_args.h"
 #include "search_support.h"
 #include "tool_command.h"
 
@@ -22,7 +23,8 @@ constexpr int MaxPly = 99;
 constexpr Score WideAlpha = -32768, WideBeta = 32767;
 
 int Usage(const char* problem) {
-    std::fprintf(stderr, "eval: %s\nusage: tolvane-tool eval [--ply N] FEN\n", problem);
+    std::fprintf(stderr, "eval: %s\n", problem);
+    PrintToolUsage("eval", stderr);
     return 2;
 }
 
@@ -65,7 +67,7 @@ void PrintBreakdown(const ChessBoard& board) {
 
 int RunEval(int argc, char** argv) {
     long ply = 0;
-    std::string fen;
+    std::vector<std::string> position;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--ply") == 0) {
             if (i + 1 == argc) return Usage("a number must follow --ply");
@@ -74,15 +76,13 @@ int RunEval(int argc, char** argv) {
         } else if (argv[i][0] == '-' && argv[i][1] == '-') {
             return Usage((std::string("unknown option ") + argv[i]).c_str());
         } else {
-            if (!fen.empty()) fen += ' ';  // a FEN given as several words
-            fen += argv[i];
+            position.push_back(argv[i]);
         }
     }
-    if (fen.empty()) return Usage("a FEN is needed");
 
     ChessBoard board;
     std::string error;
-    if (!SetBoardFromFen(board, fen, error)) return Usage(error.c_str());
+    if (!ReadPositionArguments(position, board, error)) return Usage(error.c_str());
 
     ToolSearchUI ui(false);
     auto player = RepeatablePlayer(ui);
@@ -97,7 +97,17 @@ int RunEval(int argc, char** argv) {
     return 0;
 }
 
-RegisterToolCommand registration{"eval", "eval [--ply N] FEN   static evaluation of a position, term by term",
-                                 RunEval};
+RegisterToolCommand registration{
+    "eval", "eval [--ply N] [POSITION]", "static evaluation of a position, term by term",
+    "Prints the static evaluation of the position by the computer player's evaluator\n"
+    "for the side to move, at ply N (0 to 99, default 0), with a window so wide that\n"
+    "the lazy return never applies: 'material:', 'white king:', 'black king:', one\n"
+    "line per pawn and piece ('white knight c3: 5', from its owner's point of view),\n"
+    "'pawn majority:', 'bishop pair:' and 'tempo:' (from White's point of view), and\n"
+    "last 'eval: S'. A bare king against a rook or a queen prints 'endgame: yes'\n"
+    "instead of the terms. For a mated, stalemated or drawn position eval is the\n"
+    "mate or draw score.\n"
+    "Exit status: 0, or 2 for bad arguments or a bad position.\n",
+    RunEval};
 
 }  // namespace

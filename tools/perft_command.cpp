@@ -1,13 +1,14 @@
-// tolvane-tool perft DEPTH [FEN]: leaf counts of the legal-move tree per root
+// tolvane-tool perft DEPTH [POSITION]: leaf counts of the legal-move tree per root
 // move, in the output shape other engines use, so the lists can be compared
 // line by line.
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
-#include "core/fen.h"
 #include "core/notation.h"
 #include "core/perft.h"
+#include "position_args.h"
 #include "tool_command.h"
 
 namespace {
@@ -21,8 +22,9 @@ void PrintRootMove(void*, const ChessBoard& board, Move move, std::uint64_t leav
 }
 
 int RunPerft(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: tolvane-tool perft DEPTH [FEN]\n");
+    if (argc < 2) {
+        std::fprintf(stderr, "perft: a DEPTH is needed\n");
+        PrintToolUsage("perft", stderr);
         return 2;
     }
     long depth = 0;
@@ -32,7 +34,7 @@ int RunPerft(int argc, char** argv) {
     }
     ChessBoard board;
     std::string error;
-    if (argc == 3 && !SetBoardFromFen(board, argv[2], error)) {
+    if (!ReadPositionArguments(std::vector<std::string>(argv + 2, argv + argc), board, error)) {
         std::fprintf(stderr, "perft: %s\n", error.c_str());
         return 2;
     }
@@ -43,7 +45,13 @@ int RunPerft(int argc, char** argv) {
     return 0;
 }
 
-RegisterToolCommand registration{"perft", "perft DEPTH [FEN]   leaf counts of the legal-move tree per root move",
-                                 RunPerft};
+RegisterToolCommand registration{
+    "perft", "perft DEPTH [POSITION]", "leaf counts of the legal-move tree per root move",
+    "Counts the leaves of the tree of legal moves DEPTH plies deep (1 to 20) with the\n"
+    "engine's own move generation and make/unmake. Prints one line per legal move,\n"
+    "'e2e4: 20', then an empty line and 'Nodes searched: N'; the time taken and the\n"
+    "leaves per second go to standard error.\n"
+    "Exit status: 0, or 2 for a bad DEPTH or position.\n",
+    RunPerft};
 
 }  // namespace

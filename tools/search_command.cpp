@@ -1,12 +1,14 @@
-// tolvane-tool search [--depth N | --time SECONDS] [FEN]: one move choice of
-// a fresh computer player, with a line per new best move and a summary.
+// tolvane-tool search [--depth N | --time SECONDS] [POSITION]: one move choice
+// of a fresh computer player, with a line per new best move and a summary.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
-#include "core/fen.h"
 #include "core/random.h"
+#include "position_args.h"
+#include "search/clock.h"
 #include "search_support.h"
 #include "tool_command.h"
 
@@ -14,69 +16,76 @@ namespace {
 
 constexpr int DefaultDepth = 5;
 constexpr int MaxDepth = 40;
-constexpr double MaxSeconds = 86400;
 // Ties among the best root moves are broken by the program's random numbers;
 // a fixed seed makes a search repeat exactly.
 constexpr std::uint32_t SearchSeed = 1;
 
 int Usage(const char* problem) {
-    std::fprintf(stderr, "search: %s\nusage: tolvane-tool search [--depth N | --time SECONDS] [FEN]\n", problem);
+    std::fprintf(stderr, "search: %s\n", problem);
+    PrintToolUsage("search", stderr);
     return 2;
 }
 
 int RunSearch(int argc, char** argv) {
-    long depth = -1;
-    double seconds = -1;
-    std::string fen;
+    SearchLimit limit;
+    std::vector<std::string> position;
     for (int i = 1; i < argc; ++i) {
-        const bool isDepth = std::strcmp(argv[i], "--depth") == 0;
-        const bool isTime = std::strcmp(argv[i], "--time") == 0;
-        if (isDepth || isTime) {
-            if (depth >= 0 || seconds >= 0) return Usage("give at most one of --depth and --time");
-            if (i + 1 == argc) return Usage("a number must follow --depth or --time");
-            const char* text = argv[++i];
-            if (isDepth) {
-                if (!ReadWholeNumber(text, 0, MaxDepth, depth))
-                    return Usage(("--depth takes a whole number from 0 to " + std::to_string(MaxDepth)).c_str());
-            } else {
-                char* end = nullptr;
-                seconds = std::strtod(text, &end);
-                if (end == text || *end != '\0' || !(seconds >= 0.1 && seconds <= MaxSeconds))
-                    return Usage("--time takes a number of seconds from 0.1 to 86400");
-            }
+        const int read = ReadSearchLimit(argc, argv, i, limit);
+        if (read < 0) return Usage(limit.error.c_str());
+        if (read > 0) {
+            i += read - 1;
         } else if (argv[i][0] == '-' && argv[i][1] == '-') {
             return Usage((std::string("unknown option ") + argv[i]).c_str());
         } else {
-            if (!fen.empty()) fen += ' ';  // a FEN given as several words
-            fen += argv[i];
+            position.push_back(argv[i]);
         }
     }
 
     ChessBoard board;
     std::string error;
-    if (!fen.empty() && !SetBoardFromFen(board, fen, error)) return Usage(error.c_str());
-    if (!HasLegalMoveToSearch(board)) return Usage("the side to move has no legal move");
+    if (!ReadPositionArguments(position, board, error)) return Usage(error.c_str());
+    if (const char* end = NoMoveReason(board)) {
+        std::printf("bestmove none (%s)\n", end);
+        return 0;
+    }
 
     SeedChessRandom(SearchSeed);
+    UseMillisecondClock();
     ToolSearchUI ui(true);
     auto player = RepeatablePlayer(ui);
-    if (seconds >= 0)
-        player->SetTimeLimit(std::int32_t(seconds * 100 + 0.5));
-    else
-        player->SetSearchDepth(depth >= 0 ? int(depth) : DefaultDepth);
+    limit.Apply(*player, DefaultDepth);
 
     Move move;
     std::int32_t timeSpent = 0;
+    ui.BeginSearch(*player);
     player->ChooseMove(board, move, timeSpent);
     ui.FlushPending();
-    std::printf("bestmove %s score %d depth %d nodes %d evals %d\n",
-                CoordinateText(move, board.whiteToMove).c_str(), int(move.score), int(player->lastCompletedDepth),
-                int(player->visitedNodes), int(player->evaluations));
+    std::printf("bestmove %s score %d depth %d nodes %d evals %d", CoordinateText(move, board.whiteToMove).c_str(),
+                int(move.score), int(player->lastCompletedDepth), int(player->visitedNodes),
+                int(player->evaluations));
+    Move lineStart;
+    if (ui.LastLineStart(lineStart) && !SameMove(lineStart, move))
+        std::printf(" (drawn at random among moves scored alike; the line above starts with %s)",
+                    CoordinateText(lineStart, board.whiteToMove).c_str());
+    std::printf("\n");
     return 0;
 }
 
 RegisterToolCommand registration{
-    "search", "search [--depth N | --time SECONDS] [FEN]   the computer player's move choice, with its lines",
+    "search", "search [--depth N | --time SECONDS] [POSITION]", "the computer player's move choice, with its lines",
+    "A fresh computer player chooses a move, with the opening book, the learning file\n"
+    "and resignation off, to a fixed depth (--depth, 0 to 40, default 5) or with a\n"
+    "time limit (--time, 0.1 to 86400 seconds, kept to the millisecond). For each new\n"
+    "best move at depths above 1 it prints\n"
+    "  info depth D score S [mate N] nodes X time MS nps Y pv MOVES\n"
+    "with scores from White's point of view; mate N counts the winner's moves, negative\n"
+    "when Black mates. A forced mate adds the engine's 'Mate in N' line, and the last\n"
+    "line is\n"
+    "  bestmove MOVE score S depth D nodes X evals E\n"
+    "followed by a note when a tie among equal moves was drawn at random and the move\n"
+    "is not the first of the line printed last. Without a legal move the one line is\n"
+    "'bestmove none (White is checkmated)' or the like.\n"
+    "Exit status: 0, or 2 for bad arguments or a bad position.\n",
     RunSearch};
 
 }  // namespace

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -12,7 +15,19 @@
 #include "core/board_traits.h"
 #include "core/notation.h"
 #include "search/computer_player.h"
+#include "tool_command.h"
 #include "ui/silent_ui.h"
+
+// For a mate score (from White's point of view), the moves the winner makes up
+// to the mate, counting the one to play now when it is the winner's: positive
+// when White mates, negative when Black does; 0 for any other score. A side
+// mated at ply p scores 30000 - 10 p for the winner.
+inline int MateMoves(Score whiteScore) {
+    const int score = whiteScore;
+    if (score <= MateThreshold && score >= -MateThreshold) return 0;
+    const int ply = std::max(1, (WhiteWinScore - std::abs(score)) / 10);
+    return score > 0 ? (ply + 1) / 2 : -((ply + 1) / 2);
+}
 
 class ToolSearchUI : public SilentUI {
 public:
@@ -53,11 +68,33 @@ public:
         PrintInfo(*pendingBoard, single);
     }
 
+    // The player whose counts the info lines show; its search starts now.
+    void BeginSearch(const ComputerChessPlayer& searching) {
+        player = &searching;
+        start = std::chrono::steady_clock::now();
+        printedLine = false;
+    }
+    // The first move of the last line printed, if any was.
+    bool LastLineStart(Move& move) const {
+        move = lastLineStart;
+        return printedLine;
+    }
+
 private:
     void PrintInfo(ChessBoard& board, const BestPath& path) {
-        std::printf("info depth %d score %d pv", pendingLevel, int(pendingMove.score));
+        std::printf("info depth %d score %d", pendingLevel, int(pendingMove.score));
+        if (const int moves = MateMoves(pendingMove.score)) std::printf(" mate %d", moves);
+        if (player) {
+            const long long nodes = player->visitedNodes;
+            const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now() - start).count();
+            std::printf(" nodes %lld time %lld nps %lld", nodes, ms, ms > 0 ? nodes * 1000 / ms : 0);
+        }
+        std::printf(" pv");
         PrintLine(board, path, 0);
         std::printf("\n");
+        printedLine = true;
+        lastLineStart = pendingMove;
     }
 
     static void PrintLine(ChessBoard& board, const BestPath& path, int ply) {
@@ -67,11 +104,79 @@ private:
     }
 
     bool printThinking;
+    const ComputerChessPlayer* player = nullptr;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    bool printedLine = false;
+    Move lastLineStart{};
     bool pending = false;
     ChessBoard* pendingBoard = nullptr;
     Move pendingMove{};
     int pendingLevel = 0;
 };
+
+// --depth N or --time SECONDS, as the search and epd commands read them.
+struct SearchLimit {
+    long depth = -1;
+    double seconds = -1;
+    std::string error;
+
+    // A time limit on the millisecond clock that the search never overruns (an
+    // extension of the last iteration ends at it too); otherwise the depth
+    // given, or defaultDepth.
+    void Apply(ComputerChessPlayer& player, int defaultDepth) const {
+        if (seconds >= 0) {
+            const std::int32_t hundredths = std::int32_t(seconds * 100 + 0.5);
+            player.SetTimeLimit(hundredths);
+            player.hardTimeLimit = hundredths;
+        } else {
+            player.SetSearchDepth(depth >= 0 ? int(depth) : defaultDepth);
+        }
+    }
+};
+
+// Reads a limit option at argv[i]: answers the number of arguments it took
+// (2), 0 when argv[i] is no limit option, -1 for a bad one (error says why).
+inline int ReadSearchLimit(int argc, char** argv, int i, SearchLimit& limit) {
+    constexpr long MaxDepth = 40;
+    constexpr double MaxSeconds = 86400;
+    const bool isDepth = std::strcmp(argv[i], "--depth") == 0;
+    if (!isDepth && std::strcmp(argv[i], "--time") != 0) return 0;
+    if (limit.depth >= 0 || limit.seconds >= 0) {
+        limit.error = "give at most one of --depth and --time";
+        return -1;
+    }
+    if (i + 1 == argc) {
+        limit.error = "a number must follow --depth or --time";
+        return -1;
+    }
+    const char* text = argv[i + 1];
+    if (isDepth) {
+        if (!ReadWholeNumber(text, 0, MaxDepth, limit.depth)) {
+            limit.depth = -1;
+            limit.error = "--depth takes a whole number from 0 to " + std::to_string(MaxDepth);
+            return -1;
+        }
+    } else {
+        char* end = nullptr;
+        const double seconds = std::strtod(text, &end);
+        if (end == text || *end != '\0' || !(seconds >= 0.1 && seconds <= MaxSeconds)) {
+            limit.error = "--time takes a number of seconds from 0.1 to 86400";
+            return -1;
+        }
+        limit.seconds = seconds;
+    }
+    return 2;
+}
+
+// Why the side to move has nothing to search ("White is checkmated", "Black
+// is stalemated"), or null when it has a legal move.
+inline const char* NoMoveReason(ChessBoard& board) {
+    MoveList legal;
+    if ((board.whiteToMove ? board.GenWhiteMoves(legal) : board.GenBlackMoves(legal)) > 0) return nullptr;
+    const bool inCheck = board.whiteToMove ? board.WhiteInCheck() : board.BlackInCheck();
+    if (board.whiteToMove) return inCheck ? "White is checkmated" : "White is stalemated";
+    return inCheck ? "Black is checkmated" : "Black is stalemated";
+}
 
 inline std::unique_ptr<ComputerChessPlayer> RepeatablePlayer(ChessUI& ui) {
     auto player = std::make_unique<ComputerChessPlayer>(ui);
@@ -79,11 +184,6 @@ inline std::unique_ptr<ComputerChessPlayer> RepeatablePlayer(ChessUI& ui) {
     player->useLearnTree = false;
     player->allowResign = false;
     return player;
-}
-
-inline bool HasLegalMoveToSearch(ChessBoard& board) {
-    MoveList legal;
-    return WithSide(board.whiteToMove, [&]<Side S>() { return board.GenMoves<S>(legal, nullptr); }) > 0;
 }
 
 inline std::string CoordinateText(Move move, bool whiteToMove) {

@@ -4,12 +4,14 @@
 //
 //     namespace {
 //     int RunExample(int argc, char** argv) { ... return 0; }
-//     RegisterToolCommand registration{"example", "example ARG   what it does", RunExample};
+//     RegisterToolCommand registration{"example", "example ARG", "what it does",
+//                                      "What ARG means, what it prints.", RunExample};
 //     }
 //
 // run receives the arguments after "tolvane-tool", so argv[0] is the command's
 // own name. It returns the process exit status: 0 on success, 2 for bad
-// arguments (after a message on standard error).
+// arguments (after a message on standard error). -h, --help and --version
+// anywhere among the arguments are answered before run is called.
 #pragma once
 
 #include <chrono>
@@ -18,13 +20,19 @@
 
 struct ToolCommand {
     const char* name;
-    const char* usage;  // one line: the command, its arguments, what it does
+    const char* synopsis;  // the command and its arguments
+    const char* summary;   // what it does, in a few words
+    const char* details;   // its --help text after the synopsis
     int (*run)(int argc, char** argv);
 };
 
 struct RegisterToolCommand {
-    RegisterToolCommand(const char* name, const char* usage, int (*run)(int argc, char** argv));
+    RegisterToolCommand(const char* name, const char* synopsis, const char* summary, const char* details,
+                        int (*run)(int argc, char** argv));
 };
+
+// The usage line of a command, for its messages about bad arguments.
+void PrintToolUsage(const char* name, std::FILE* out);
 
 // The registered commands, sorted by name; count receives their number.
 const ToolCommand* RegisteredToolCommands(int& count);

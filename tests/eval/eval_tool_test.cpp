@@ -47,6 +47,9 @@ TEST(EvalTool, BreakdownOfTheInitialPosition) {
     EXPECT_EQ(lines[0], "material: -16");
     EXPECT_EQ(lines[1], "white king: 20");
     EXPECT_EQ(lines[2], "black king: 20");
+    // No position is the initial one, as for every command.
+    EXPECT_EQ(RunTool("eval --ply 1").out, run.out);
+    EXPECT_EQ(RunTool("eval --ply 1 startpos").out, run.out);
     // The piece loop's order: rank 1 first, files a to h.
     EXPECT_EQ(lines[3], "white rook a1: -15");
     EXPECT_EQ(lines[5], "white bishop c1: -26");
@@ -99,7 +102,7 @@ TEST(EvalTool, EndgameEvaluatorHasNoBreakdown) {
 }
 
 TEST(EvalTool, BadArgumentsExitWithStatusTwo) {
-    for (const char* arguments : {"eval", "eval 'not a fen'", "eval --ply", "eval --ply x 8/8/8/8/8/8/8/8",
+    for (const char* arguments : {"eval 'not a fen'", "eval startpos moves e5", "eval --ply", "eval --ply x 8/8/8/8/8/8/8/8",
                                   "eval --depth 3 '4k3/8/8/8/8/8/8/4K3 w - - 0 1'",
                                   "eval '4k3/8/8/8/8/8/8/4KK2 w - - 0 1'"}) {
         SCOPED_TRACE(arguments);
