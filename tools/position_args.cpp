@@ -3,6 +3,7 @@
 #include <cctype>
 #include <sstream>
 
+#include "core/board_traits.h"
 #include "core/fen.h"
 #include "core/notation.h"
 #include "san.h"
@@ -65,10 +66,7 @@ bool ReadPositionArguments(const std::vector<std::string>& words, ChessBoard& bo
             return false;
         }
         UnmoveInfo info;  // the move is never taken back
-        if (board.whiteToMove)
-            board.MakeWhiteMove(move, info, true, true);
-        else
-            board.MakeBlackMove(move, info, true, true);
+        WithSide(board.whiteToMove, [&]<Side S>() { board.MakeMove<S>(move, info, true, true); });
     }
     return true;
 }

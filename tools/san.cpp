@@ -2,13 +2,10 @@
 
 #include <cctype>
 
+#include "core/board_traits.h"
 #include "core/notation.h"
 
 namespace {
-
-bool IsCastling(Move move) {
-    return move.dest == SpecialCastleKingside || move.dest == SpecialCastleQueenside;
-}
 
 bool IsCapture(const ChessBoard& board, Move move) {
     if (!move.IsSpecial()) return board.board[move.dest] != Empty;
@@ -46,7 +43,7 @@ std::string Disambiguation(const ChessBoard& board, const MoveList& legal, Move 
     bool rival = false, sameFile = false, sameRank = false;
     for (int i = 0; i < legal.num; ++i) {
         const Move other = legal.m[i];
-        if (other.From() == move.From() || IsCastling(other)) continue;
+        if (other.From() == move.From() || other.IsCastle()) continue;
         const MoveParts o = PartsOf(board, other);
         if (o.letter != parts.letter || o.to != parts.to) continue;
         rival = true;
@@ -61,27 +58,21 @@ std::string Disambiguation(const ChessBoard& board, const MoveList& legal, Move 
 
 // "+" or "#" when the move checks or mates.
 const char* CheckMark(ChessBoard& board, Move move) {
-    UnmoveInfo info;
-    MoveList replies;
-    bool check;
-    if (board.whiteToMove) {
-        board.MakeWhiteMove(move, info, true, true);
-        check = board.BlackInCheck();
-        board.GenBlackMoves(replies);
-        board.UnmakeWhiteMove(move, info);
-    } else {
-        board.MakeBlackMove(move, info, true, true);
-        check = board.WhiteInCheck();
-        board.GenWhiteMoves(replies);
-        board.UnmakeBlackMove(move, info);
-    }
-    return !check ? "" : replies.num == 0 ? "#" : "+";
+    return WithSide(board.whiteToMove, [&]<Side S>() {
+        UnmoveInfo info;
+        MoveList replies;
+        board.MakeMove<S>(move, info, true, true);
+        const bool check = (board.flags & SideTraits<S>::EnemyInCheck) != 0;
+        board.GenMoves<Opponent(S)>(replies, nullptr);
+        board.UnmakeMove<S>(move, info);
+        return !check ? "" : replies.num == 0 ? "#" : "+";
+    });
 }
 
 // The written forms of a move that name it, without capture, promotion and
 // separator signs (the text read is boiled down the same way).
 bool NamedBy(const ChessBoard& board, Move move, const std::string& compact) {
-    if (IsCastling(move)) {
+    if (move.IsCastle()) {
         char text[8];
         FormatCoordinateMove(move, board.whiteToMove, text);
         return compact == (move.dest == SpecialCastleKingside ? "OO" : "OOO") || compact == text;
@@ -135,15 +126,12 @@ std::string Compact(std::string_view text) {
 }  // namespace
 
 void LegalMoves(ChessBoard& board, MoveList& list) {
-    if (board.whiteToMove)
-        board.GenWhiteMoves(list);
-    else
-        board.GenBlackMoves(list);
+    WithSide(board.whiteToMove, [&]<Side S>() { board.GenMoves<S>(list, nullptr); });
 }
 
 std::string SanText(ChessBoard& board, Move move) {
     std::string text;
-    if (IsCastling(move)) {
+    if (move.IsCastle()) {
         text = move.dest == SpecialCastleKingside ? "O-O" : "O-O-O";
     } else {
         MoveList legal;

@@ -171,11 +171,13 @@ inline int ReadSearchLimit(int argc, char** argv, int i, SearchLimit& limit) {
 // Why the side to move has nothing to search ("White is checkmated", "Black
 // is stalemated"), or null when it has a legal move.
 inline const char* NoMoveReason(ChessBoard& board) {
-    MoveList legal;
-    if ((board.whiteToMove ? board.GenWhiteMoves(legal) : board.GenBlackMoves(legal)) > 0) return nullptr;
-    const bool inCheck = board.whiteToMove ? board.WhiteInCheck() : board.BlackInCheck();
-    if (board.whiteToMove) return inCheck ? "White is checkmated" : "White is stalemated";
-    return inCheck ? "Black is checkmated" : "Black is stalemated";
+    return WithSide(board.whiteToMove, [&]<Side S>() -> const char* {
+        MoveList legal;
+        if (board.GenMoves<S>(legal, nullptr) > 0) return nullptr;
+        const bool inCheck = (board.flags & SideTraits<S>::InCheck) != 0;
+        if constexpr (S == Side::White) return inCheck ? "White is checkmated" : "White is stalemated";
+        return inCheck ? "Black is checkmated" : "Black is stalemated";
+    });
 }
 
 inline std::unique_ptr<ComputerChessPlayer> RepeatablePlayer(ChessUI& ui) {
