@@ -126,10 +126,7 @@ void FormatCoordinateMove(Move move, bool whiteToMove, char* buffer) {
 
 bool FindCoordinateMove(ChessBoard& board, const char* text, Move& move) {
     MoveList list;
-    if (board.whiteToMove)
-        board.GenWhiteMoves(list);
-    else
-        board.GenBlackMoves(list);
+    WithSide(board.whiteToMove, [&]<Side S>() { board.GenMoves<S>(list, nullptr); });
     char candidate[8];
     for (int i = 0; i < list.num; ++i) {
         FormatCoordinateMove(list.m[i], board.whiteToMove, candidate);
@@ -166,9 +163,6 @@ template <Side S> void AppendLine(ChessBoard& board, const Move* moves, int coun
 
 std::string CoordinateLine(ChessBoard& board, const Move* moves, int count) {
     std::string text;
-    if (board.whiteToMove)
-        AppendLine<Side::White>(board, moves, count, text);
-    else
-        AppendLine<Side::Black>(board, moves, count, text);
+    WithSide(board.whiteToMove, [&]<Side S>() { AppendLine<S>(board, moves, count, text); });
     return text;
 }
