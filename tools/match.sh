@@ -109,15 +109,21 @@ adjudication=(-adjudicateDrawMoves "$draw_moves")
 # in a mount namespace of its own in which that directory is DIR/home, and is
 # told to save nothing; the user's settings stay out of the match and
 # untouched.
+# Other users may mount only as root of a user namespace of their own; a
+# second one inside it gives xboard the account's own ids back.
 account_home=$(getent passwd "$(id -u)" | cut -d: -f6)
-namespace=(unshare --mount)
-[ "$(id -u)" -eq 0 ] || namespace=(unshare --user --map-current-user --mount)
+enter=(unshare --mount)
+back=()
+if [ "$(id -u)" -ne 0 ]; then
+  enter=(unshare --user --map-root-user --mount)
+  back=(unshare --user "--map-user=$(id -u)" "--map-group=$(id -g)" --)
+fi
 private() {
-  "${namespace[@]}" sh -c '[ ! -d "$2" ] || mount --bind "$1" "$2" || exit 97; shift 2; exec "$@"' \
-    sh "$dir/home" "$account_home" "$@"
+  "${enter[@]}" sh -c '[ ! -d "$2" ] || mount --bind "$1" "$2" || exit 97; shift 2; exec "$@"' \
+    sh "$dir/home" "$account_home" "${back[@]}" "$@"
 }
 if ! private true 2>/dev/null; then
-  echo "$me: cannot keep xboard away from your settings file (${namespace[*]} failed)" >&2
+  echo "$me: cannot keep xboard away from your settings file (no private mount namespace: ${enter[*]} failed)" >&2
   exit 2
 fi
 

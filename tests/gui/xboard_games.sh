@@ -28,15 +28,19 @@ mkdir "$work/home"
 # directory, found through the account and not through HOME. Every xboard of
 # this test runs in a mount namespace of its own in which that directory is
 # the test's empty one, and xboard is told to save nothing.
+# Other users may mount only as root of a user namespace of their own; a
+# second one inside it gives xboard the account's own ids back.
 account_home=$(getent passwd "$(id -u)" | cut -d: -f6)
 if [ "$(id -u)" -eq 0 ]; then
-    namespace="unshare --mount"
+    enter="unshare --mount"
+    back=
 else
-    namespace="unshare --user --map-current-user --mount"
+    enter="unshare --user --map-root-user --mount"
+    back="unshare --user --map-user=$(id -u) --map-group=$(id -g) --"
 fi
 private() {
-    $namespace sh -c '[ ! -d "$2" ] || mount --bind "$1" "$2" || exit 97; shift 2; exec "$@"' \
-        sh "$work/home" "$account_home" "$@"
+    $enter sh -c '[ ! -d "$2" ] || mount --bind "$1" "$2" || exit 97; shift 2; exec "$@"' \
+        sh "$work/home" "$account_home" $back "$@"
 }
 if ! private true 2>/dev/null; then
     echo "skipped: xboard cannot be kept away from the account's settings file (no private mount namespace)"
