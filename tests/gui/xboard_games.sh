@@ -2,7 +2,8 @@
 # Plays two games, one with each colour, between the engine and fairymax in
 # xboard on a virtual X display, then checks the saved games and xboard's
 # debug log: both games finished, no illegal move or false claim by the
-# engine, no protocol error.
+# engine, no protocol error; and the engine's learning file, which must hold
+# each game's result once along its moves.
 #
 # Then two short matches in which xboard's board and the engine's part: one
 # from a set-up position, one from opening moves that xboard feeds after
@@ -10,6 +11,7 @@
 # so every game must end by itself, soon, and without a crash.
 set -u
 engine=$1
+tree_tool=$2
 PATH="$PATH:/usr/games"
 
 for tool in xboard xvfb-run xauth fairymax unshare getent; do
@@ -104,6 +106,11 @@ grep -i -E 'illegal|protocol error' "$debug" | grep -v -E '^[0-9]+ [<>]second' &
 echo "two games played:"
 grep -E '^\[(White|Black|Result|Termination) ' "$pgn"
 grep -E '^\{|\}$' "$pgn" | tail -n 4
+# The learning file started empty: every record's net result must be the sum
+# of the results of the games through it.
+"$tree_tool" results "$pgn" "$work/games-engine/tolvane.tre" >"$work/results.out" 2>&1 ||
+    { cat "$work/results.out"; fail "the learning file does not hold the games' results"; }
+tail -n 3 "$work/results.out"
 
 # Out of step: xboard sets a position up with "edit", or feeds opening moves
 # after "force"; the engine follows neither. Each game must end within a few
