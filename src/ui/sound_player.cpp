@@ -29,6 +29,10 @@ constexpr int SoundCommandCount = int(std::size(SoundCommands));
 // A player may take this long beyond the sound itself to start and finish
 // (a sound server's connection, opening the device) before it counts as hung.
 constexpr double StartUpSeconds = 2.0;
+// No recorded word is longer; a header that claims more is not believed.
+constexpr double LongestWordSeconds = 5.0;
+
+enum class PlayOutcome { Played, Failed, Hung };
 
 // The first executable file of that name in a directory of PATH.
 bool FindOnPath(const char* program, std::string& path) {
@@ -59,15 +63,16 @@ std::uint32_t LittleEndian(const unsigned char* bytes, int count) {
 }
 
 // Runs the player on the file and waits for it, at most `seconds`; a player
-// still running then is killed. True when it ran to the end with status 0.
-bool RunAndWait(const std::string& path, const SoundCommand& command, const char* fileName, double seconds) {
+// still running then is killed. Played when it ended with status 0.
+PlayOutcome RunAndWait(const std::string& path, const SoundCommand& command, const char* fileName,
+                       double seconds) {
     const char* argv[4] = {command.program, nullptr, nullptr, nullptr};
     int argc = 1;
     if (command.quietOption) argv[argc++] = command.quietOption;
     argv[argc] = fileName;
 
     const pid_t child = ::fork();
-    if (child < 0) return false;
+    if (child < 0) return PlayOutcome::Failed;
     if (child == 0) {
         // The engine's standard output is the GUI's pipe: nothing of the player
         // may reach it. Its complaints would repeat for every word; the engine
@@ -87,15 +92,16 @@ bool RunAndWait(const std::string& path, const SoundCommand& command, const char
     int status = 0;
     for (;;) {
         const pid_t done = ::waitpid(child, &status, WNOHANG);
-        if (done == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        if (done < 0 && errno != EINTR) return false;
+        if (done == child)
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? PlayOutcome::Played : PlayOutcome::Failed;
+        if (done < 0 && errno != EINTR) return PlayOutcome::Failed;
         if (Clock::now() >= deadline) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ::kill(child, SIGKILL);
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    return false;
+    return PlayOutcome::Hung;
 }
 
 }  // namespace
@@ -130,17 +136,20 @@ double WaveSeconds(const char* fileName) {
 
 bool SoundPlayer::Play(const char* fileName) {
     if (nextPlayer >= SoundCommandCount) return false;
-    const double seconds = WaveSeconds(fileName) + StartUpSeconds;
+    const double wave = WaveSeconds(fileName);
+    const double seconds = (wave < LongestWordSeconds ? wave : LongestWordSeconds) + StartUpSeconds;
     for (; nextPlayer < SoundCommandCount; ++nextPlayer) {
         const SoundCommand& command = SoundCommands[nextPlayer];
         std::string path;
-        const bool played = FindOnPath(command.program, path) && RunAndWait(path, command, fileName, seconds);
-        if (played) {
+        const PlayOutcome outcome =
+            FindOnPath(command.program, path) ? RunAndWait(path, command, fileName, seconds) : PlayOutcome::Failed;
+        if (outcome == PlayOutcome::Played) {
             playerWorks = true;
             return true;
         }
-        // A player that has worked is not given up for one word it could not play.
-        if (playerWorks) return false;
+        // A player that has worked is not given up for one word it could not
+        // play, but one that hangs would hold up every move.
+        if (playerWorks && outcome == PlayOutcome::Failed) return false;
     }
     std::fprintf(stderr, "*** Warning:  No sound player (paplay, aplay, play) could play '%s';"
                          " moves are not spoken\n", fileName);

@@ -5,10 +5,10 @@
 // The players, in the order they are tried: "paplay FILE", "aplay -q FILE",
 // "play -q FILE". A player that is missing, exits with an error or runs well
 // past the length of the sound fails; the next one is then tried on the same
-// file. The first that plays a file is kept for the rest of the run (a later
-// failure of it only loses that word). When every player has failed, one
-// warning goes to standard error and nothing is played again. The players'
-// standard streams are kept off the GUI's pipes.
+// file. The first that plays a file is kept for the rest of the run: a later
+// error of it only loses that word, but if it hangs it is given up too. When
+// every player has failed, one warning goes to standard error and nothing is
+// played again. The players' standard streams are kept off the GUI's pipes.
 class SoundPlayer {
 public:
     // True when the file was played to its end.

@@ -99,6 +99,13 @@ TEST_F(SoundPlayerTest, APlayerThatHangsIsCutOff) {
     // The sound and two seconds' grace, not the minute the player would take.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     EXPECT_EQ(Tried(), "paplay e.wav\naplay -q e.wav\n");
+
+    // The kept player hangs on a later word: it is given up for the next.
+    FakePlayer("aplay", "[ \"$2\" != e.wav ] || exec /bin/sleep 60");
+    FakePlayer("play", "exit 0");
+    EXPECT_TRUE(player.Play("e.wav"));
+    EXPECT_TRUE(player.Play("4.wav"));
+    EXPECT_EQ(Tried(), "paplay e.wav\naplay -q e.wav\naplay -q e.wav\nplay -q e.wav\nplay -q 4.wav\n");
 }
 
 }  // namespace
