@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs what building and testing Tolvane needs on a Debian machine:
 # the compiler, CMake, Ninja, GoogleTest and Google Benchmark, and for the
-# whole-program tests a headless GUI, an opponent engine, a speech synthesiser,
+# whole-program tests a headless GUI, an opponent engine, the adapter that
+# lets the GUI play the UCI engine, a speech synthesiser,
 # the fuzzing runtime, strace for the test that kills the engine after each
 # write, and what building and checking the Debian package runs. Packages
 # already present are left alone.
 set -euo pipefail
 
 packages=(g++ cmake ninja-build libgtest-dev googletest libbenchmark-dev
-          xboard xvfb xauth fairymax espeak-ng sox clang libclang-rt-14-dev strace
+          xboard xvfb xauth fairymax polyglot espeak-ng sox clang libclang-rt-14-dev strace
           dpkg-dev file groff-base)
 
 missing=()

@@ -9,7 +9,7 @@ set -euo pipefail
 
 me=$(basename "$0")
 usage() {
-  echo "usage: $me [-b BUILD_DIR] SECONDS [TARGET...]   (targets: fen learn protocol; default all)"
+  echo "usage: $me [-b BUILD_DIR] SECONDS [TARGET...]   (targets: fen learn protocol uci; default all)"
 }
 build=
 while getopts "b:h" opt; do
@@ -24,7 +24,7 @@ if [ $# -lt 1 ] || ! [[ $1 =~ ^[0-9]+$ ]] || [ "$1" -lt 1 ]; then usage >&2; exi
 seconds=$1
 shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fen learn protocol)
+[ ${#targets[@]} -gt 0 ] || targets=(fen learn protocol uci)
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build=${build:-$source_dir/build-fuzz}

@@ -154,7 +154,7 @@ bool UciEngine::Execute(std::string_view line) {
 
 void UciEngine::Identify() {
     link.WriteLine("id name Tolvane " + std::string(TrimmedVersion()));
-    link.WriteLine("id author the Tolvane developers");
+    link.WriteLine("id author Quennick and the Tolvane developers");
     link.WriteLine("option name OwnBook type check default true");
     link.WriteLine("option name LearnFile type string default <empty>");
     link.WriteLine("option name Clear Hash type button");

@@ -59,9 +59,10 @@ bool UciSession::Dispatch(std::string line) {
         signal.store(SearchRequest::None);
         released = ponderHit = false;
     }
+    const bool more = command != "quit";  // before the line, which command points into, moves
     lines.push_back(std::move(line));
     wake.notify_all();
-    return command != "quit";
+    return more;
 }
 
 void UciSession::ReadInput() {

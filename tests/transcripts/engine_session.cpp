@@ -93,6 +93,17 @@ bool EngineSession::WaitFor(const std::string& text, std::size_t from, std::size
     }
 }
 
+bool EngineSession::WaitForEnd(std::chrono::seconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (fromEngine >= 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        ReadSome(int(left.count()));
+    }
+    return true;
+}
+
 int EngineSession::Finish() {
     CloseInput();
     while (fromEngine >= 0) ReadSome(120000);

@@ -24,6 +24,9 @@ public:
     // timeout or end of output. Returns the position after the match in `end`.
     bool WaitFor(const std::string& text, std::size_t from = 0, std::size_t* end = nullptr,
                  std::chrono::seconds timeout = std::chrono::seconds(60));
+    // Reads output until the engine closes it, as it does when it ends, with
+    // its input still open; false on timeout.
+    bool WaitForEnd(std::chrono::seconds timeout = std::chrono::seconds(60));
     // Closes the input, reads everything and returns the exit status (-1 if
     // the engine did not exit normally).
     int Finish();

@@ -13,7 +13,7 @@ namespace {
 const std::string Banner = "Tolvane 1.137 KZ (UCI version)\n";
 const std::string Identity =
     "id name Tolvane 1.137 KZ\n"
-    "id author the Tolvane developers\n"
+    "id author Quennick and the Tolvane developers\n"
     "option name OwnBook type check default true\n"
     "option name LearnFile type string default <empty>\n"
     "option name Clear Hash type button\n"
@@ -38,6 +38,7 @@ protected:
 TEST_F(UciTranscriptTest, HandshakeAndQuit) {
     EngineSession engine(dir, "", TOLVANE_UCI_PATH);
     engine.Send("uci\nisready\nquit\n");
+    EXPECT_TRUE(engine.WaitForEnd());  // "quit" ends it; the input stays open
     EXPECT_EQ(engine.Finish(), 0);
     EXPECT_EQ(engine.Output(), Banner + Identity + "readyok\n");
     // The working directory stays as it was: no game file, no log, no counter.
@@ -67,6 +68,7 @@ TEST_F(UciTranscriptTest, QuitDuringASearchAnswersItAndEnds) {
     engine.Send(Middlegame + "go depth 60\n");
     ASSERT_TRUE(engine.WaitFor("info depth 3 "));
     engine.Send("quit\n");
+    EXPECT_TRUE(engine.WaitForEnd());
     EXPECT_EQ(engine.Finish(), 0);
     EXPECT_NE(engine.Output().find("\nbestmove "), std::string::npos);
 }

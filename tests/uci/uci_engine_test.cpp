@@ -14,7 +14,7 @@
 namespace {
 
 TEST_F(UciTest, IdentifiesItselfWithItsOptions) {
-    EXPECT_EQ(Run("uci"), (std::vector<std::string>{"id name Tolvane 1.137 KZ", "id author the Tolvane developers",
+    EXPECT_EQ(Run("uci"), (std::vector<std::string>{"id name Tolvane 1.137 KZ", "id author Quennick and the Tolvane developers",
                                                     "option name OwnBook type check default true",
                                                     "option name LearnFile type string default <empty>",
                                                     "option name Clear Hash type button", "uciok"}));
