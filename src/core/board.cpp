@@ -56,6 +56,20 @@ void ChessBoard::CopyPositionFrom(const ChessBoard& other) {
     lastCapOrPawn = other.lastCapOrPawn;
     hashCode = other.hashCode;
     std::copy(other.repetitionTable, other.repetitionTable + RepetitionTableSize, repetitionTable);
+    std::copy(other.pieceSquares, other.pieceSquares + PieceIndexCount, pieceSquares);
+    sideSquares[0] = other.sideSquares[0];
+    sideSquares[1] = other.sideSquares[1];
+}
+
+void ChessBoard::RecountPieceSquares() {
+    std::fill(pieceSquares, pieceSquares + PieceIndexCount, SquareSet(0));
+    sideSquares[0] = sideSquares[1] = 0;
+    for (int square = 0; square < BoardCells; ++square) {
+        const PieceCode piece = board[square];
+        if (!IsPlayingSquare(square) || piece == Empty) continue;
+        pieceSquares[PieceIndex(piece)] |= SquareBit(square);
+        sideSquares[(piece & WhiteMask) ? 0 : 1] |= SquareBit(square);
+    }
 }
 
 void ChessBoard::RememberHistoryStart() {
@@ -98,6 +112,7 @@ void ChessBoard::Init() {
     prevMove = NullMove;
     currentPlyNumber = 0;
     lastCapOrPawn = -1;
+    RecountPieceSquares();
 
     std::fill(repetitionTable, repetitionTable + RepetitionTableSize, std::uint8_t(0));
     hashCode = ComputeHashCode(*this);

@@ -127,6 +127,14 @@ public:
     std::int16_t lastCapOrPawn = -1;
     std::uint32_t hashCode = 0;
     std::uint8_t* repetitionTable = nullptr;  // RepetitionTableSize counters
+    // The squares of each piece (by PieceIndex) and of each side (White 0,
+    // Black 1), kept by make and unmake beside the cells, so that scans can
+    // visit the pieces instead of all 64 squares.
+    SquareSet pieceSquares[PieceIndexCount] = {};
+    SquareSet sideSquares[2] = {};
+
+    // Rebuilds pieceSquares and sideSquares from the cells.
+    void RecountPieceSquares();
 
 private:
     // Everything but the history and the remembered start.

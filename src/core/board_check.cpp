@@ -10,6 +10,8 @@ const char* FindBoardInconsistency(const ChessBoard& board, bool checkBits) {
     std::int16_t inventory[PieceIndexCount] = {};
     int material[2] = {0, 0};
     int kingSquare[2] = {-1, -1};
+    SquareSet pieceSquares[PieceIndexCount] = {};
+    SquareSet sideSquares[2] = {};
     for (int square = 0; square < BoardCells; ++square) {
         const PieceCode piece = board.board[square];
         if (!IsPlayingSquare(square)) {
@@ -19,6 +21,8 @@ const char* FindBoardInconsistency(const ChessBoard& board, bool checkBits) {
         if (piece == Empty) continue;
         const int colour = (piece & WhiteMask) ? 0 : 1;
         ++inventory[PieceIndex(piece)];
+        pieceSquares[PieceIndex(piece)] |= SquareBit(square);
+        sideSquares[colour] |= SquareBit(square);
         material[colour] += MaterialValue[KindOf(piece)];
         if (KindOf(piece) == King) kingSquare[colour] = square;
     }
@@ -29,6 +33,9 @@ const char* FindBoardInconsistency(const ChessBoard& board, bool checkBits) {
     if (kingSquare[0] != board.wkOffset) return "wkOffset";
     if (kingSquare[1] != board.bkOffset) return "bkOffset";
     if (ComputeHashCode(board) != board.hashCode) return "hashCode";
+    for (int i = 0; i < PieceIndexCount; ++i)
+        if (pieceSquares[i] != board.pieceSquares[i]) return "pieceSquares";
+    if (sideSquares[0] != board.sideSquares[0] || sideSquares[1] != board.sideSquares[1]) return "sideSquares";
     if (board.lastCapOrPawn >= board.currentPlyNumber) return "lastCapOrPawn";
     if (checkBits && (board.WhiteInCheck() != board.IsAttackedByBlack(board.wkOffset) ||
                       board.BlackInCheck() != board.IsAttackedByWhite(board.bkOffset)))

@@ -8,8 +8,8 @@
 
 // nullptr when the board agrees with itself, otherwise the name of the first
 // field that does not: "border" (a border cell is not OffBoard), "inventory",
-// "wmaterial", "bmaterial", "wkOffset", "bkOffset", "hashCode",
-// "lastCapOrPawn" (not before the ply to be played), or "check bits" (only
+// "wmaterial", "bmaterial", "wkOffset", "bkOffset", "hashCode", "pieceSquares",
+// "sideSquares", "lastCapOrPawn" (not before the ply to be played), or "check bits" (only
 // tested when checkBits is true: after a make that tested both sides, or any
 // make of a move taken from a legal list).
 const char* FindBoardInconsistency(const ChessBoard& board, bool checkBits);

@@ -76,6 +76,7 @@ template <Side S> struct SideTraits {
     // Added to the repetition byte of the position a move of S reaches: the
     // high nibble counts positions with Black to move.
     static constexpr std::uint8_t RepetitionStep = IsWhite ? 16 : 1;
+    static constexpr int SideIndex = IsWhite ? 0 : 1;  // into the board's sideSquares
 
     static constexpr int Count(const ChessBoard& board, PieceKind kind) { return board.inventory[IndexBase + kind]; }
     static constexpr int EnemyCount(const ChessBoard& board, PieceKind kind) {

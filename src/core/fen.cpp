@@ -212,6 +212,7 @@ private:
     }
 
     bool Finish() {
+        b.RecountPieceSquares();
         const bool whiteInCheck = b.IsAttackedByBlack(b.wkOffset);
         const bool blackInCheck = b.IsAttackedByWhite(b.bkOffset);
         if (b.whiteToMove ? blackInCheck : whiteInCheck)

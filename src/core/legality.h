@@ -98,18 +98,14 @@ private:
         if (mover & T::OwnKing) return false;
         const int dir = LineDirection(d, enemyKing);
         if (dir == 0) return false;
-        const bool diagonal = dir == NorthEast || dir == NorthWest || dir == SouthEast || dir == SouthWest;
-        if (!(mover & (diagonal ? (T::OwnBishop | T::OwnQueen) : (T::OwnRook | T::OwnQueen)))) return false;
+        if (!(mover & (IsDiagonal(dir) ? (T::OwnBishop | T::OwnQueen) : (T::OwnRook | T::OwnQueen)))) return false;
         // The square the piece leaves is empty once it stands on d.
         int t = d + dir;
         while (t != enemyKing && (cells[t] == Empty || t == s)) t += dir;
         return t == enemyKing;
     }
 
-    bool IsEvasion(int d) const {
-        const int index = FileOf(d) + 8 * RankOf(d);
-        return (evasionSquares >> index) & 1;
-    }
+    bool IsEvasion(int d) const { return (evasionSquares & SquareBit(d)) != 0; }
 
     int PinDirection(int s) const {
         for (int i = 0; i < pinnedCount; ++i)
@@ -117,15 +113,36 @@ private:
         return 0;
     }
 
-    static constexpr bool DiagonalIndex(int i) { return i < 4; }
-    static constexpr int Rays[8] = {NorthEast, NorthWest, SouthEast, SouthWest, North, West, East, South};
+    static constexpr bool IsDiagonal(int dir) {
+        return dir == NorthEast || dir == NorthWest || dir == SouthEast || dir == SouthWest;
+    }
 
-    void AddEvasion(int sq) { evasionSquares |= std::uint64_t(1) << (FileOf(sq) + 8 * RankOf(sq)); }
+    void AddEvasion(int sq) { evasionSquares |= SquareBit(sq); }
+
+    // Calls scan(dir, sliderBits) once for every line from `from` that holds
+    // a slider of the given pieces moving along it: the only lines on which
+    // a check, a pin or an uncovered check can arise.
+    template <class Scan>
+    static void ForEachSliderLine(const ChessBoard& board, int from, int indexBase, PieceCode bishopBit,
+                                  PieceCode rookBit, PieceCode queenBit, Scan scan) {
+        const SquareSet queens = board.pieceSquares[indexBase + Queen];
+        const SquareSet diagonal = board.pieceSquares[indexBase + Bishop] | queens;
+        const SquareSet straight = board.pieceSquares[indexBase + Rook] | queens;
+        std::uint32_t done = 0;  // bit dir + 13 for each line already scanned
+        for (SquareSet left = diagonal | straight; left; left &= left - 1) {
+            const int sq = FirstSquare(left);
+            const int dir = LineDirection(from, sq);
+            if (dir == 0 || (done >> (dir + 13)) & 1) continue;
+            const bool diagonalLine = IsDiagonal(dir);
+            if (!((diagonalLine ? diagonal : straight) & SquareBit(sq))) continue;
+            done |= std::uint32_t(1) << (dir + 13);
+            scan(dir, diagonalLine ? (bishopBit | queenBit) : (rookBit | queenBit));
+        }
+    }
 
     void FindCheckersAndPins(const ChessBoard& board) {
         using E = SideTraits<Opponent(S)>;
-        const std::int16_t* count = board.inventory + E::IndexBase;
-        if (count[Knight] > 0) {
+        if (board.inventory[E::IndexBase + Knight] > 0) {
             for (int jump : {25, 23, 14, 10, -10, -14, -23, -25}) {
                 if (cells[king + jump] & T::EnemyKnight) {
                     ++checkers;
@@ -140,59 +157,48 @@ private:
                 AddEvasion(king + side);
             }
         }
-        const bool diagonalSliders = count[Bishop] + count[Queen] > 0;
-        const bool straightSliders = count[Rook] + count[Queen] > 0;
-        for (int i = 0; i < 8; ++i) {
-            const bool diagonal = DiagonalIndex(i);
-            if (!(diagonal ? diagonalSliders : straightSliders)) continue;
-            const PieceCode slider = diagonal ? (T::EnemyBishop | T::EnemyQueen) : (T::EnemyRook | T::EnemyQueen);
-            const int dir = Rays[i];
-            int t = king + dir;
-            while (cells[t] == Empty) t += dir;
-            if (cells[t] & slider) {
-                ++checkers;
-                for (int u = king + dir; u != t; u += dir) AddEvasion(u);
-                AddEvasion(t);
-                continue;
-            }
-            if (!(cells[t] & T::OwnMask)) continue;
-            int u = t + dir;
-            while (cells[u] == Empty) u += dir;
-            if (cells[u] & slider) {
-                pinnedSquare[pinnedCount] = t;
-                pinDirection[pinnedCount] = std::int8_t(dir);
-                ++pinnedCount;
-            }
-        }
+        ForEachSliderLine(board, king, E::IndexBase, T::EnemyBishop, T::EnemyRook, T::EnemyQueen,
+                          [this](int dir, PieceCode slider) {
+                              const int t = NextOccupied(king, dir);
+                              if (cells[t] & slider) {
+                                  ++checkers;
+                                  for (int u = king + dir; u != t; u += dir) AddEvasion(u);
+                                  AddEvasion(t);
+                              } else if (ShieldsFrom(t, dir, slider)) {
+                                  pinnedSquare[pinnedCount] = t;
+                                  pinDirection[pinnedCount++] = std::int8_t(dir);
+                              }
+                          });
     }
 
     void FindDiscoverers(const ChessBoard& board) {
-        const std::int16_t* count = board.inventory + T::IndexBase;
-        const bool diagonalSliders = count[Bishop] + count[Queen] > 0;
-        const bool straightSliders = count[Rook] + count[Queen] > 0;
-        for (int i = 0; i < 8; ++i) {
-            const bool diagonal = DiagonalIndex(i);
-            if (!(diagonal ? diagonalSliders : straightSliders)) continue;
-            const PieceCode slider = diagonal ? (T::OwnBishop | T::OwnQueen) : (T::OwnRook | T::OwnQueen);
-            const int dir = Rays[i];
-            int t = enemyKing + dir;
-            while (cells[t] == Empty) t += dir;
-            if (!(cells[t] & T::OwnMask)) continue;
-            int u = t + dir;
-            while (cells[u] == Empty) u += dir;
-            if (cells[u] & slider) {
-                discovererSquare[discovererCount] = t;
-                discovererDirection[discovererCount] = std::int8_t(dir);
-                ++discovererCount;
-            }
-        }
+        ForEachSliderLine(board, enemyKing, T::IndexBase, T::OwnBishop, T::OwnRook, T::OwnQueen,
+                          [this](int dir, PieceCode slider) {
+                              const int t = NextOccupied(enemyKing, dir);
+                              if (ShieldsFrom(t, dir, slider)) {
+                                  discovererSquare[discovererCount] = t;
+                                  discovererDirection[discovererCount++] = std::int8_t(dir);
+                              }
+                          });
+    }
+
+    int NextOccupied(int from, int dir) const {
+        int t = from + dir;
+        while (cells[t] == Empty) t += dir;
+        return t;
+    }
+
+    // The own piece on t is the only one between a king and a slider beyond
+    // it along dir.
+    bool ShieldsFrom(int t, int dir, PieceCode slider) const {
+        return (cells[t] & T::OwnMask) && (cells[NextOccupied(t, dir)] & slider);
     }
 
     const PieceCode* cells;
     int king;
     int enemyKing;
     int checkers = 0;
-    std::uint64_t evasionSquares = 0;  // a1..h8 bits: the checker and the squares between
+    SquareSet evasionSquares = 0;  // the checker and the squares between it and the king
     int pinnedCount = 0;
     int discovererCount = 0;
     int pinnedSquare[8];

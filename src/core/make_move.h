@@ -37,11 +37,20 @@ inline void ChessBoard::MakeMove(Move& move, UnmoveInfo& info, bool lookForSelfC
     PieceCode captured = Empty;
     int target = d;  // where a captured rook would have stood
 
+    // The piece sets change like the cells; a toggle with an empty set
+    // (nothing captured) changes nothing.
+    const auto toggle = [this](PieceCode piece, int side, SquareSet squares) {
+        pieceSquares[PieceIndex(piece)] ^= squares;
+        sideSquares[side] ^= squares;
+    };
+
     if (d <= LastPlayingSquare) {
         captured = board[d];
         hashCode += PieceSquareHash(mover, d) - PieceSquareHash(captured, d) - PieceSquareHash(mover, s);
         board[d] = mover;
         board[s] = Empty;
+        toggle(mover, T::SideIndex, SquareBit(s) | SquareBit(d));
+        toggle(captured, E::SideIndex, captured != Empty ? SquareBit(d) : 0);
         if (mover & T::OwnKing) {
             this->*T::KingOffset = std::uint16_t(d);
             flags |= T::KingMoved;
@@ -59,11 +68,14 @@ inline void ChessBoard::MakeMove(Move& move, UnmoveInfo& info, bool lookForSelfC
             hashCode += PieceSquareHash(promoted, to) - PieceSquareHash(mover, s);
             board[s] = Empty;
             board[to] = promoted;
+            toggle(mover, T::SideIndex, SquareBit(s));
+            toggle(promoted, T::SideIndex, SquareBit(to));
             target = to;
         };
         const auto capturePromote = [&](int to) {
             captured = board[to];
             hashCode -= PieceSquareHash(captured, to);
+            toggle(captured, E::SideIndex, SquareBit(to));
             promote(to);
         };
         const auto shift = [&](int from, int to) {
@@ -71,12 +83,14 @@ inline void ChessBoard::MakeMove(Move& move, UnmoveInfo& info, bool lookForSelfC
             hashCode += PieceSquareHash(piece, to) - PieceSquareHash(piece, from);
             board[to] = piece;
             board[from] = Empty;
+            toggle(piece, T::SideIndex, SquareBit(from) | SquareBit(to));
         };
         const auto enPassant = [&](int to, int victim) {
             shift(s, to);
             captured = board[victim];
             hashCode -= PieceSquareHash(captured, victim);
             board[victim] = Empty;
+            toggle(captured, E::SideIndex, SquareBit(victim));
             target = to;
         };
         switch (d & 0xF0) {
@@ -150,39 +164,58 @@ inline void ChessBoard::MakeMove(Move& move, UnmoveInfo& info, bool lookForSelfC
 template <Side S>
 inline void ChessBoard::UnmakeMove(Move move, UnmoveInfo& info) {
     using T = SideTraits<S>;
+    using E = SideTraits<Opponent(S)>;
 
     const int s = move.From();
     const int d = move.dest;
     const PieceCode captured = info.capture;
+    // The same toggles as the make's take the piece sets back.
+    const auto toggle = [this](PieceCode piece, int side, SquareSet squares) {
+        pieceSquares[PieceIndex(piece)] ^= squares;
+        sideSquares[side] ^= squares;
+    };
 
     if (d <= LastPlayingSquare) {
         const PieceCode mover = board[d];
         board[s] = mover;
         board[d] = captured;
+        toggle(mover, T::SideIndex, SquareBit(s) | SquareBit(d));
+        toggle(captured, E::SideIndex, captured != Empty ? SquareBit(d) : 0);
         if (mover & T::OwnKing) this->*T::KingOffset = std::uint16_t(s);
     } else {
         const auto unpromote = [&](int to) {
+            toggle(board[to], T::SideIndex, SquareBit(to));
+            toggle(T::PawnCode, T::SideIndex, SquareBit(s));
+            toggle(captured, E::SideIndex, captured != Empty ? SquareBit(to) : 0);
             board[s] = T::PawnCode;
             board[to] = captured;
             ++inventory[T::IndexBase + Pawn];
             --inventory[T::IndexBase + (d & 7)];
         };
         const auto unEnPassant = [&](int to, int victim) {
+            toggle(board[to], T::SideIndex, SquareBit(s) | SquareBit(to));
+            toggle(captured, E::SideIndex, SquareBit(victim));
             board[victim] = captured;
             board[s] = board[to];
             board[to] = Empty;
+        };
+        const auto uncastle = [&](int kingTo, int rookFrom, int rookTo) {
+            toggle(T::KingCode, T::SideIndex, SquareBit(T::KingHome) | SquareBit(kingTo));
+            toggle(T::RookCode, T::SideIndex, SquareBit(rookFrom) | SquareBit(rookTo));
         };
         switch (d & 0xF0) {
             case SpecialPromote: unpromote(s + T::Forward); break;
             case SpecialPromoteCaptureEast: unpromote(s + T::CaptureEast); break;
             case SpecialPromoteCaptureWest: unpromote(s + T::CaptureWest); break;
             case SpecialCastleKingside:
+                uncastle(T::KingHome + 2, T::KingsideRook, T::KingHome + 1);
                 board[T::KingHome] = T::KingCode;
                 board[T::KingsideRook] = T::RookCode;
                 board[T::KingHome + 1] = board[T::KingHome + 2] = Empty;
                 this->*T::KingOffset = std::uint16_t(T::KingHome);
                 break;
             case SpecialCastleQueenside:
+                uncastle(T::KingHome - 2, T::QueensideRook, T::KingHome - 1);
                 board[T::KingHome] = T::KingCode;
                 board[T::QueensideRook] = T::RookCode;
                 board[T::KingHome - 1] = board[T::KingHome - 2] = Empty;

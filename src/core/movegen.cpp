@@ -66,13 +66,21 @@ public:
     }
 
 private:
-    // Ranks in the order asked for, files a to h within each.
+    // Ranks in the order asked for, files a to h within each; the side's
+    // square set names the squares to visit.
     template <class Expand> void ForEachOwnPiece(bool fromRank8, Expand expand) {
-        for (int step = 0; step < 8; ++step) {
-            const int rank = fromRank8 ? 7 - step : step;
-            for (int square = MakeSquare(0, rank), end = square + 8; square < end; ++square) {
-                const PieceCode piece = cells[square];
-                if (piece & T::OwnMask) expand(square, rank, piece);
+        const SquareSet own = b.sideSquares[T::SideIndex];
+        if (!fromRank8) {
+            for (SquareSet left = own; left; left &= left - 1) {
+                const int square = FirstSquare(left);
+                expand(square, RankOf(square), cells[square]);
+            }
+            return;
+        }
+        for (int rank = 7; rank >= 0; --rank) {
+            for (SquareSet left = (own >> (8 * rank)) & 0xFF; left; left &= left - 1) {
+                const int square = FirstSquare(left) + BoardWidth * rank;
+                expand(square, rank, cells[square]);
             }
         }
     }

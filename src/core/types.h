@@ -2,6 +2,8 @@
 // piece codes, moves and move lists, sides and scores.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <type_traits>
 
@@ -22,6 +24,30 @@ constexpr bool IsPlayingSquare(int sq) {
 }
 // a1..h8 to 0..63 rank by rank; border cells map to 0.
 constexpr int Square64(int sq) { return IsPlayingSquare(sq) ? FileOf(sq) + 8 * RankOf(sq) : 0; }
+
+// Sets of playing squares, one bit per square in the order of Square64.
+using SquareSet = std::uint64_t;
+
+namespace square_set_detail {
+constexpr std::array<SquareSet, 144> BuildBits() {
+    std::array<SquareSet, 144> bits{};
+    for (int sq = 0; sq < 144; ++sq)
+        if (IsPlayingSquare(sq)) bits[sq] = SquareSet(1) << Square64(sq);
+    return bits;
+}
+constexpr std::array<std::uint8_t, 64> BuildSquares() {
+    std::array<std::uint8_t, 64> squares{};
+    for (int i = 0; i < 64; ++i) squares[i] = std::uint8_t((i % 8 + 2) + 12 * (i / 8 + 2));
+    return squares;
+}
+inline constexpr std::array<SquareSet, 144> Bits = BuildBits();
+inline constexpr std::array<std::uint8_t, 64> Squares = BuildSquares();
+}  // namespace square_set_detail
+
+// The set holding the one square (empty for a border cell).
+constexpr SquareSet SquareBit(int sq) { return square_set_detail::Bits[sq]; }
+// The lowest square of a non-empty set: rank 1 first, file a first.
+inline int FirstSquare(SquareSet set) { return square_set_detail::Squares[std::countr_zero(set)]; }
 
 enum : SquareIndex {
     SqA1 = 26, SqB1, SqC1, SqD1, SqE1, SqF1, SqG1, SqH1,

@@ -1,5 +1,7 @@
 #include "eval/legal_move.h"
 
+#include <bit>
+
 #include "core/legality.h"
 #include "core/make_move.h"
 #include "eval/eval_side.h"
@@ -125,24 +127,24 @@ bool HasLegalMove(ChessBoard& board) {
     const bool inCheck = lines.InCheck();
     if (inCheck && KingMoves<S>(lines, board, E::OwnKingSquare(board))) return true;
 
-    // Each side scans from its own back rank, files a to h.
-    for (int relativeRank = 0; relativeRank < 8; ++relativeRank) {
-        const int rank = S == Side::White ? relativeRank : 7 - relativeRank;
-        const SquareIndex rankStart = MakeSquare(0, rank);
-        for (SquareIndex s = rankStart; s < rankStart + 8; ++s) {
-            const PieceCode cell = board.board[s];
-            if ((cell & E::OwnMask) == 0) continue;
-            bool canMove = false;
-            switch (KindOf(cell)) {
-                case Pawn: canMove = PawnMoves<S>(lines, board, s, rankStart); break;
-                case Knight: canMove = StepsCanMove<S>(lines, board, s, KnightJumps); break;
-                case Bishop: canMove = SlidesCanMove<S>(lines, board, s, BishopRays); break;
-                case Rook: canMove = SlidesCanMove<S>(lines, board, s, RookRays); break;
-                case Queen: canMove = SlidesCanMove<S>(lines, board, s, QueenRays); break;
-                case King: canMove = !inCheck && KingMoves<S>(lines, board, s); break;
-            }
-            if (canMove) return true;
+    // Each side tries its pieces from its own back rank on, where the pieces
+    // that are free to move usually stand.
+    const SquareSet own = board.sideSquares[SideTraits<S>::SideIndex];
+    for (SquareSet left = own; left;) {
+        const int index = S == Side::White ? std::countr_zero(left) : 63 - std::countl_zero(left);
+        left &= ~(SquareSet(1) << index);
+        const SquareIndex s = MakeSquare(index % 8, index / 8);
+        const PieceCode cell = board.board[s];
+        bool canMove = false;
+        switch (KindOf(cell)) {
+            case Pawn: canMove = PawnMoves<S>(lines, board, s, MakeSquare(0, index / 8)); break;
+            case Knight: canMove = StepsCanMove<S>(lines, board, s, KnightJumps); break;
+            case Bishop: canMove = SlidesCanMove<S>(lines, board, s, BishopRays); break;
+            case Rook: canMove = SlidesCanMove<S>(lines, board, s, RookRays); break;
+            case Queen: canMove = SlidesCanMove<S>(lines, board, s, QueenRays); break;
+            case King: canMove = !inCheck && KingMoves<S>(lines, board, s); break;
         }
+        if (canMove) return true;
     }
     return false;
 }

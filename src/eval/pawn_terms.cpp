@@ -57,7 +57,7 @@ bool HasPawnOnFile(const PieceCode* cell, int file, PieceCode pawnBit) {
 
 }  // namespace
 
-template <Side S> Score PawnTerm(const ChessBoard& board, SquareIndex s) {
+template <Side S> PawnShape PawnShapeOf(const ChessBoard& board, SquareIndex s) {
     using E = SideTraits<S>;
     const PieceCode* cell = board.board;
     const int file = FileOf(s);
@@ -89,21 +89,36 @@ template <Side S> Score PawnTerm(const ChessBoard& board, SquareIndex s) {
     const SquareIndex behindEast = s - E::CaptureWest;
     const bool westGuard = (cell[behindWest] & E::OwnPawn) != 0;
     const bool eastGuard = (cell[behindEast] & E::OwnPawn) != 0;
-    bool protectedPawn = true;
-    if (westGuard && eastGuard) {
+    const bool guarded = westGuard || eastGuard;
+    if (westGuard && eastGuard)
         v += passed ? PhalanxProtected : PhalanxDefended;
-    } else if (westGuard || eastGuard) {
+    else if (guarded)
         v += passed ? SingleProtected : SingleDefended;
-    } else if (passed) {
+    else if (passed)
         v += SupportablePassed;
-        // A pawn that can come to its support: one that can step up to a
-        // guarding square, or one standing beside it.
+
+    // Intended asymmetry: White's blocked pawn earns this on rank 6, Black's
+    // on rank 2 (not on its mirror rank 3).
+    constexpr int BlockedBonusRank = E::IsWhite ? 5 : 6;
+    if (!passed && rank == BlockedBonusRank) v += AdvancedBlocked;
+    return {v, passed, guarded};
+}
+
+template <Side S> int PawnPlacement(const ChessBoard& board, SquareIndex s, PawnShape shape) {
+    using E = SideTraits<S>;
+    const PieceCode* cell = board.board;
+    const int rank = E::RelativeRank(s);
+    int v = 0;
+
+    // A passed pawn without a guard may still have one that can come to its
+    // support: a pawn that can step up to a guarding square, or one beside it.
+    bool protectedPawn = shape.guarded;
+    if (shape.passed && !shape.guarded) {
+        const SquareIndex behindWest = s - E::CaptureEast, behindEast = s - E::CaptureWest;
         protectedPawn = (cell[behindWest] == Empty && (cell[behindWest - E::Forward] & E::OwnPawn)) ||
                         (cell[behindEast] == Empty && (cell[behindEast - E::Forward] & E::OwnPawn)) ||
                         ((cell[s + West] | cell[s + East]) & E::OwnPawn);
         if (!protectedPawn) v -= UnsupportedPassed;
-    } else {
-        protectedPawn = false;
     }
 
     if ((cell[s + E::CaptureWest] | cell[s + E::CaptureEast]) & E::OwnBishop) v += BishopAhead;
@@ -112,7 +127,7 @@ template <Side S> Score PawnTerm(const ChessBoard& board, SquareIndex s) {
         v += PawnFork;
 
     // Rooks and queens behind a passed pawn earn nothing here.
-    if (passed) {
+    if (shape.passed) {
         int bonus = PassedBonus[rank];
         if (!protectedPawn) bonus /= 2;
         bonus -= PassedBase;
@@ -120,11 +135,6 @@ template <Side S> Score PawnTerm(const ChessBoard& board, SquareIndex s) {
             if (cell[t] != Empty) bonus -= PassedBlocker;
         v += bonus;
     }
-
-    // Intended asymmetry: White's blocked pawn earns this on rank 6, Black's
-    // on rank 2 (not on its mirror rank 3).
-    constexpr int BlockedBonusRank = E::IsWhite ? 5 : 6;
-    if (!passed && rank == BlockedBonusRank) v += AdvancedBlocked;
 
     // The king patterns are the exact mirror: White's rank 6, Black's rank 3.
     if (rank == SixthRank) {
@@ -141,8 +151,17 @@ template <Side S> Score PawnTerm(const ChessBoard& board, SquareIndex s) {
             v += KingTwoFilesOver;
         }
     }
-    return WrapScore(v);
+    return v;
 }
 
+template <Side S> Score PawnTerm(const ChessBoard& board, SquareIndex s) {
+    const PawnShape shape = PawnShapeOf<S>(board, s);
+    return WrapScore(shape.value + PawnPlacement<S>(board, s, shape));
+}
+
+template PawnShape PawnShapeOf<Side::White>(const ChessBoard&, SquareIndex);
+template PawnShape PawnShapeOf<Side::Black>(const ChessBoard&, SquareIndex);
+template int PawnPlacement<Side::White>(const ChessBoard&, SquareIndex, PawnShape);
+template int PawnPlacement<Side::Black>(const ChessBoard&, SquareIndex, PawnShape);
 template Score PawnTerm<Side::White>(const ChessBoard&, SquareIndex);
 template Score PawnTerm<Side::Black>(const ChessBoard&, SquareIndex);

@@ -7,5 +7,18 @@
 
 template <Side S> Score PawnTerm(const ChessBoard& board, SquareIndex s);
 
+// The term in two parts. The shape depends on the pawns of both sides alone
+// (square, doubled, isolated, guards, passed), so it can be kept for a pawn
+// structure; the placement adds what the other pieces decide (support for an
+// unguarded passed pawn, the passed bonus and its blockers, a bishop ahead, a
+// fork, the king patterns on the sixth rank).
+struct PawnShape {
+    int value;
+    bool passed;
+    bool guarded;  // an own pawn stands diagonally behind
+};
+template <Side S> PawnShape PawnShapeOf(const ChessBoard& board, SquareIndex s);
+template <Side S> int PawnPlacement(const ChessBoard& board, SquareIndex s, PawnShape shape);
+
 inline Score WhitePawnTerm(const ChessBoard& board, SquareIndex s) { return PawnTerm<Side::White>(board, s); }
 inline Score BlackPawnTerm(const ChessBoard& board, SquareIndex s) { return PawnTerm<Side::Black>(board, s); }

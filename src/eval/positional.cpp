@@ -3,6 +3,7 @@
 #include "eval/eval_side.h"
 #include "eval/eval_tables.h"
 #include "eval/king_safety.h"
+#include "eval/pawn_structure.h"
 #include "eval/pawn_terms.h"
 #include "eval/piece_terms.h"
 
@@ -50,6 +51,26 @@ Score PieceTerm(const ChessBoard& board, SquareIndex s, PieceCode piece) {
     return WithSide((piece & WhiteMask) != 0, [&]<Side S>() { return PieceTermFor<S>(board, s, KindOf(piece)); });
 }
 
+// The pawns' shapes come from the pawn structure; only their placement among
+// the other pieces is worked out here. The pieces are visited through the
+// piece sets: scores wrap modulo 2^16, so their order changes nothing.
+template <Side S> int SidePieceTerms(const ChessBoard& board, const PawnStructure& pawns) {
+    using T = SideTraits<S>;
+    const SquareSet* sets = board.pieceSquares + T::IndexBase;
+    const SquareIndex enemyKing = T::EnemyKingSquare(board);
+    int v = 0;
+    for (SquareSet left = sets[Pawn]; left; left &= left - 1) {
+        const SquareSet bit = left & (~left + 1);
+        const PawnShape shape{0, (pawns.passed[T::SideIndex] & bit) != 0, (pawns.guarded[T::SideIndex] & bit) != 0};
+        v += PawnPlacement<S>(board, FirstSquare(left), shape);
+    }
+    for (SquareSet left = sets[Knight]; left; left &= left - 1) v += KnightTerm<S>(board, FirstSquare(left), enemyKing);
+    for (SquareSet left = sets[Bishop]; left; left &= left - 1) v += BishopTerm<S>(board, FirstSquare(left), enemyKing);
+    for (SquareSet left = sets[Rook]; left; left &= left - 1) v += RookTerm<S>(board, FirstSquare(left), enemyKing);
+    for (SquareSet left = sets[Queen]; left; left &= left - 1) v += QueenTerm<S>(board, FirstSquare(left), enemyKing);
+    return v;
+}
+
 }  // namespace
 
 Score PositionalEval(const ChessBoard& board, PositionalTrace* trace) {
@@ -62,13 +83,21 @@ Score PositionalEval(const ChessBoard& board, PositionalTrace* trace) {
         trace->pieceCount = 0;
     }
 
-    for (int rank = 0; rank < 8; ++rank) {
-        for (SquareIndex s = MakeSquare(0, rank), end = s + 8; s < end; ++s) {
-            const PieceCode piece = board.board[s];
-            if (piece == Empty || (piece & (WKing | BKing) & 0xFFFF)) continue;
-            const Score term = PieceTerm(board, s, piece);
-            v = AddScore(v, (piece & WhiteMask) ? term : -term);
-            if (trace) trace->pieces[trace->pieceCount++] = {piece, s, term};
+    if (!trace) {
+        const PawnStructure& pawns = FindPawnStructure(board);
+        v = AddScore(v, pawns.shapeSum + SidePieceTerms<Side::White>(board, pawns) -
+                            SidePieceTerms<Side::Black>(board, pawns));
+    } else {
+        // The breakdown lists the pieces rank by rank, files a to h, each
+        // with its whole term.
+        for (int rank = 0; rank < 8; ++rank) {
+            for (SquareIndex s = MakeSquare(0, rank), end = s + 8; s < end; ++s) {
+                const PieceCode piece = board.board[s];
+                if (piece == Empty || (piece & (WKing | BKing) & 0xFFFF)) continue;
+                const Score term = PieceTerm(board, s, piece);
+                v = AddScore(v, (piece & WhiteMask) ? term : -term);
+                trace->pieces[trace->pieceCount++] = {piece, s, term};
+            }
         }
     }
 
