@@ -50,8 +50,7 @@ int OpenPlainFile(const char* name, PlainAccess access) {
         errno = EINVAL;
         return -1;
     }
-    // A regular file never blocks; reads and writes behave as usual again.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // O_NONBLOCK stays: it changes nothing for a regular file's reads and writes.
     return fd;
 }
 
