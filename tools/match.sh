@@ -3,8 +3,9 @@
 # (under xvfb-run), alternating colours, and prints each game's result and the
 # score. The PGN file, xboard's debug log and the engines' working directories
 # stay in the match directory. Exit status 1 when Tolvane made an illegal move
-# or a false claim, crashed or hung, or a game did not finish; 2 for bad
-# arguments or missing programs.
+# or a false claim, crashed or hung, or a game did not finish, or when its
+# learning file does not hold the games' results (checked with the
+# tolvane-tool beside Tolvane); 2 for bad arguments or missing programs.
 set -euo pipefail
 PATH=$PATH:/usr/games   # Debian puts xboard and fairymax there
 
@@ -95,6 +96,11 @@ dir=$(cd "$dir" && pwd)
 pgn=$dir/match.pgn
 log=$dir/xboard-debug.log
 rm -f "$pgn" "$log"
+# The learning file as it was, so that only this match's games are checked.
+learned=$dir/tolvane/tolvane.tre
+earlier=$dir/tolvane-before.tre
+rm -f "$earlier"
+[ ! -f "$learned" ] || cp "$learned" "$earlier"
 
 clock=(-searchTime "$((st / 60)):$(printf %02d $((st % 60)))")
 if [ -n "$tc" ]; then
@@ -179,6 +185,26 @@ awk -v games="$games" -v me="$me" '
 if grep -h -E 'from first machine|first chess program .* exited unexpectedly|Sanitizer|runtime error:|Fatal chess error' \
      "$dir/xboard.out" "$log" >&2; then
   echo "$me: xboard reports a fault (lines above)" >&2
+  faults=1
+fi
+# Tolvane's longest move: from the last line xboard sent it to its move.
+awk '/^[0-9]+ >first : / { sent = $1; next }
+     /^[0-9]+ <first : move / { if (sent != "" && $1 - sent > longest) longest = $1 - sent; sent = "" }
+     END { if (longest > 0) printf "Tolvane'"'"'s longest move: %.1f s\n", longest / 1000 }' "$log"
+
+# Each game's result must be in Tolvane's learning file once, along its moves.
+tool=$(dirname "${engine%% *}")/tolvane-tool
+before=()
+[ ! -f "$earlier" ] || before=("$earlier")
+if [ ! -x "$tool" ]; then
+  echo "$me: no tolvane-tool beside Tolvane: the learning file is not checked"
+elif [ ! -f "$learned" ]; then
+  echo "learning file: none written"
+elif "$tool" results "$pgn" "$learned" ${before[@]+"${before[@]}"} >"$dir/results.txt" 2>&1; then
+  tail -n 3 "$dir/results.txt" | sed 's/^/learning file: /'
+else
+  cat "$dir/results.txt" >&2
+  echo "$me: the learning file does not hold the games' results" >&2
   faults=1
 fi
 echo "PGN: $pgn"
