@@ -332,11 +332,12 @@ void UciEngine::Configure(GoCommand& go) {
     p.EnableTimeExtension(true);
 
     const int side = board->whiteToMove ? 0 : 1;
-    const bool clocked = go.moveTime > 0 || go.time[side] >= 0;
+    // A clock given for the other side only leaves this one without time.
+    const bool clocked = go.moveTime > 0 || go.time[0] >= 0 || go.time[1] >= 0;
     if (clocked && !go.infinite) {
-        const MoveTime time = go.moveTime > 0
-                                  ? FixedMoveTime(go.moveTime)
-                                  : PlanMoveTime({go.time[side], go.increment[side], go.movesToGo});
+        const MoveTime time = go.moveTime > 0 ? FixedMoveTime(go.moveTime)
+                                              : PlanMoveTime({std::max<std::int64_t>(go.time[side], 0),
+                                                              go.increment[side], go.movesToGo});
         // The move's own limit is never under a tenth of a second, which the
         // search would warn about; the hard limit bounds it where the clock
         // allows less.
