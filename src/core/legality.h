@@ -32,12 +32,32 @@ constexpr std::array<std::int8_t, 64 * 64> BuildLineTable() {
 
 inline constexpr std::array<std::int8_t, 64 * 64> LineTable = BuildLineTable();
 
+// By a1..h8 number: the squares a knight jumps to, and the squares that share
+// a diagonal or a rank or file with the square.
+struct Reach {
+    std::array<SquareSet, 64> knight{}, diagonal{}, straight{};
+};
+constexpr Reach BuildReach() {
+    Reach reach;
+    for (int a = 0; a < 64; ++a) {
+        for (int b = 0; b < 64; ++b) {
+            const int df = b % 8 - a % 8, dr = b / 8 - a / 8;
+            const SquareSet bit = SquareSet(1) << b;
+            if (df * df + dr * dr == 5) reach.knight[a] |= bit;
+            if (df != 0 && (df == dr || df == -dr)) reach.diagonal[a] |= bit;
+            if ((df == 0) != (dr == 0)) reach.straight[a] |= bit;
+        }
+    }
+    return reach;
+}
+inline constexpr Reach Reaches = BuildReach();
+
 }  // namespace legality_detail
 
 // The queen direction that leads from playing square a to playing square b,
 // or 0 when the two share no rank, file or diagonal (or are the same square).
 constexpr int LineDirection(int a, int b) {
-    return legality_detail::LineTable[(FileOf(a) + 8 * RankOf(a)) * 64 + FileOf(b) + 8 * RankOf(b)];
+    return legality_detail::LineTable[SquareNumber(a) * 64 + SquareNumber(b)];
 }
 
 template <Side S>
@@ -125,30 +145,27 @@ private:
     template <class Scan>
     static void ForEachSliderLine(const ChessBoard& board, int from, int indexBase, PieceCode bishopBit,
                                   PieceCode rookBit, PieceCode queenBit, Scan scan) {
+        using legality_detail::Reaches;
+        const int index = SquareNumber(from);
         const SquareSet queens = board.pieceSquares[indexBase + Queen];
-        const SquareSet diagonal = board.pieceSquares[indexBase + Bishop] | queens;
-        const SquareSet straight = board.pieceSquares[indexBase + Rook] | queens;
+        const SquareSet diagonal = (board.pieceSquares[indexBase + Bishop] | queens) & Reaches.diagonal[index];
+        const SquareSet straight = (board.pieceSquares[indexBase + Rook] | queens) & Reaches.straight[index];
         std::uint32_t done = 0;  // bit dir + 13 for each line already scanned
         for (SquareSet left = diagonal | straight; left; left &= left - 1) {
-            const int sq = FirstSquare(left);
-            const int dir = LineDirection(from, sq);
-            if (dir == 0 || (done >> (dir + 13)) & 1) continue;
-            const bool diagonalLine = IsDiagonal(dir);
-            if (!((diagonalLine ? diagonal : straight) & SquareBit(sq))) continue;
+            const int dir = LineDirection(from, FirstSquare(left));
+            if ((done >> (dir + 13)) & 1) continue;
             done |= std::uint32_t(1) << (dir + 13);
-            scan(dir, diagonalLine ? (bishopBit | queenBit) : (rookBit | queenBit));
+            scan(dir, IsDiagonal(dir) ? (bishopBit | queenBit) : (rookBit | queenBit));
         }
     }
 
     void FindCheckersAndPins(const ChessBoard& board) {
         using E = SideTraits<Opponent(S)>;
-        if (board.inventory[E::IndexBase + Knight] > 0) {
-            for (int jump : {25, 23, 14, 10, -10, -14, -23, -25}) {
-                if (cells[king + jump] & T::EnemyKnight) {
-                    ++checkers;
-                    AddEvasion(king + jump);
-                }
-            }
+        const SquareSet knights =
+            board.pieceSquares[E::IndexBase + Knight] & legality_detail::Reaches.knight[SquareNumber(king)];
+        if (knights) {
+            checkers += std::popcount(knights);
+            evasionSquares |= knights;
         }
         // An enemy pawn checks from the squares our own pawn would capture on.
         for (int side : {T::CaptureEast, T::CaptureWest}) {

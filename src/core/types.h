@@ -40,10 +40,18 @@ constexpr std::array<std::uint8_t, 64> BuildSquares() {
     for (int i = 0; i < 64; ++i) squares[i] = std::uint8_t((i % 8 + 2) + 12 * (i / 8 + 2));
     return squares;
 }
+constexpr std::array<std::uint8_t, 144> BuildIndices() {
+    std::array<std::uint8_t, 144> indices{};
+    for (int sq = 0; sq < 144; ++sq) indices[sq] = std::uint8_t(Square64(sq));
+    return indices;
+}
 inline constexpr std::array<SquareSet, 144> Bits = BuildBits();
+inline constexpr std::array<std::uint8_t, 144> Indices = BuildIndices();
 inline constexpr std::array<std::uint8_t, 64> Squares = BuildSquares();
 }  // namespace square_set_detail
 
+// Square64 by table, for any cell 0..143: the hot paths' division-free form.
+constexpr int SquareNumber(int sq) { return square_set_detail::Indices[sq]; }
 // The set holding the one square (empty for a border cell).
 constexpr SquareSet SquareBit(int sq) { return square_set_detail::Bits[sq]; }
 // The lowest square of a non-empty set: rank 1 first, file a first.

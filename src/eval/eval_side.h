@@ -10,8 +10,9 @@
 
 // King steps from a to b.
 inline int KingDistance(SquareIndex a, SquareIndex b) {
-    const int files = std::abs(a % BoardWidth - b % BoardWidth);
-    const int ranks = std::abs(a / BoardWidth - b / BoardWidth);
+    const int i = SquareNumber(a), j = SquareNumber(b);
+    const int files = std::abs((i & 7) - (j & 7));
+    const int ranks = std::abs((i >> 3) - (j >> 3));
     return files > ranks ? files : ranks;
 }
 

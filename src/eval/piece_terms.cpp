@@ -67,7 +67,10 @@ template <Side S> Score KnightTerm(const ChessBoard& board, SquareIndex s, Squar
     using E = SideTraits<S>;
     const PieceCode* cell = board.board;
     int v = KnightTable<S>[s];
-    if (KingDistance(s, enemyKing) < 4) v += KnightNearKing;
+    // A zone square touches the enemy king and is a jump away from s, so
+    // only a knight within three king steps can reach one.
+    const bool near = KingDistance(s, enemyKing) < 4;
+    if (near) v += KnightNearKing;
 
     int targets = 0, queens = 0;
     bool king = false;
@@ -79,7 +82,7 @@ template <Side S> Score KnightTerm(const ChessBoard& board, SquareIndex s, Squar
             if (c & E::EnemyKing) king = true;
             if (c & E::EnemyQueen) ++queens;
         }
-        if (ZoneHitAt<S>(board, t, enemyKing)) v += KnightZone;
+        if (near && ZoneHitAt<S>(board, t, enemyKing)) v += KnightZone;
     }
     if (targets >= 2) v += (king ? queens >= 1 : queens >= 2) ? RoyalFork : HeavyFork;
     return WrapScore(v);

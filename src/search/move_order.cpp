@@ -21,7 +21,7 @@ int HistoryIndex(Move move) {
     const int to = move.LandingSquare(S);
     // Queen-side castling shares index 0 with any unknown code, on purpose.
     if (move.IsSpecial() && (to == 0 || (move.IsCastle() && to < move.From()))) return 0;
-    return 64 * Square64(move.From()) + Square64(to);
+    return 64 * SquareNumber(move.From()) + SquareNumber(to);
 }
 
 template <Side S>
