@@ -16,6 +16,9 @@ foreach(program tolvane tolvane-tool tolvane-uci)
 endforeach()
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/tools/xboard-entry.sh
         DESTINATION ${TOLVANE_INSTALL_PROGRAMDIR} RENAME tolvane-xboard)
+# The same starter beside the engine in the build tree, for the tests and for
+# playing from a checkout: xboard -fcp "$PWD/build/tolvane-xboard".
+configure_file(${PROJECT_SOURCE_DIR}/tools/xboard-entry.sh ${PROJECT_BINARY_DIR}/tolvane-xboard COPYONLY)
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/tools/make-voice.sh
         DESTINATION ${TOLVANE_INSTALL_PROGRAMDIR} RENAME tolvane-make-voice)
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/tools/match.sh
