@@ -194,9 +194,15 @@ bool RunInChildren(const std::vector<EpdPosition>& positions, const SearchLimit&
     std::vector<pid_t> children;
     for (int job = 0; job < jobs; ++job) {
         int ends[2];
-        if (::pipe(ends) != 0) return false;
-        const pid_t child = ::fork();
-        if (child < 0) return false;
+        const bool piped = ::pipe(ends) == 0;
+        const pid_t child = piped ? ::fork() : -1;
+        if (child < 0) {
+            // The children started so far end at their first report.
+            if (piped) ::close(ends[0]), ::close(ends[1]);
+            for (int read : pipes) ::close(read);
+            for (pid_t started : children) ::waitpid(started, nullptr, 0);
+            return false;
+        }
         if (child == 0) {
             for (int read : pipes) ::close(read);
             ::close(ends[0]);
