@@ -106,7 +106,9 @@ TEST(LearningFileTest, TwoEnginesPlayingInOneFolderKeepTheTreeSound) {
 // everything it held before still reached. Records appended by the write cut
 // short may be left unreached; nothing else may be.
 TEST(LearningFileTest, AnEngineKilledAfterAnyWriteLeavesASoundTree) {
-    if (std::system("strace -V > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+    // strace needs to be there and allowed to trace (a container may forbid it).
+    if (std::system("strace -f -qq -o /dev/null true > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "strace is not installed or may not trace here";
     ScratchDir dir;
     WriteText(dir.path / "a.txt", GameA);
     WriteText(dir.path / "b.txt", GameB);

@@ -212,6 +212,8 @@ TEST_F(LearnFileTest, AReadOnlyFileIsStillPickedFrom) {
         } else if (chmod(file.c_str(), 0444) != 0 || chmod(dir.path.c_str(), 0555) != 0) {
             _exit(90);
         }
+        // A temporary folder inside a private one keeps nobody out altogether.
+        if (access(file.c_str(), R_OK) != 0) _exit(95);
         ChessBoard board;
         Move e4;
         if (!FindCoordinateMove(board, "e2e4", e4)) _exit(91);
@@ -231,7 +233,8 @@ TEST_F(LearnFileTest, AReadOnlyFileIsStillPickedFrom) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     fs::permissions(dir.path, fs::perms(0755));
     fs::permissions(file, fs::perms(0644));
-    EXPECT_TRUE(WIFEXITED(status)) << status;
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    if (WEXITSTATUS(status) == 95) GTEST_SKIP() << "the test folder cannot be read by another user";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "90 no read-only set-up, 92 no pick, 93 not read only, 94 stored";
     EXPECT_EQ(ReadFile(file), before) << "the use is not counted";
 }
