@@ -49,7 +49,14 @@ fail() {
 games=$(grep -c '^\[Result "' "$pgn")
 [ "$games" -eq 2 ] || fail "expected 2 games, found $games"
 grep -q '^\[Result "\*"\]' "$pgn" && fail "a game was not finished"
-grep -i -E 'illegal|false|forfeit|invalid|on time|time forfeit' "$pgn" && fail "a game ended by a forfeit or on time"
+grep -i -E 'illegal|false|forfeit|invalid' "$pgn" && fail "a game ended by a forfeit"
+# A loss on time is the engine's when its own flag fell, whichever colour it had.
+awk '/^\[White "/ { white = ($0 ~ /Tolvane/) }
+     /flag fell|wins on time/ {
+         if (white && ($0 ~ /White.s flag fell|Black wins on time/)) bad = 1
+         if (!white && ($0 ~ /Black.s flag fell|White wins on time/)) bad = 1
+     }
+     END { exit bad }' "$pgn" || fail "the engine lost on time"
 grep -E 'Tolvane' "$pgn" >/dev/null || fail "the engine did not take part"
 grep -E '^[0-9]+ <first *: *(Error|Illegal move)' "$debug" && fail "the adapter reported an error"
 grep -E 'exited unexpectedly|Sanitizer|runtime error:' "$work/xboard.out" "$debug" && fail "a program crashed"
