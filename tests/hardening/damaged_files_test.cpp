@@ -101,9 +101,10 @@ TEST(DamagedFilesTest, LinksPlantedDuringAGameAreNotFollowed) {
         EngineSession engine(dir);
         engine.Send("sd 1\n");
         ASSERT_TRUE(engine.WaitFor("Type 'quit'"));
+        // Renamed into place: the engine may be writing the file right now.
         for (const char* name : {"chess.gam", "gamelog.txt"}) {
-            fs::remove(dir / name);
-            fs::create_symlink("victim", dir / name);
+            fs::create_symlink("victim", dir / "planted");
+            fs::rename(dir / "planted", dir / name);
         }
         engine.Send("e2e4\nd2d4\nquit\n");
         EXPECT_EQ(engine.Finish(), 0);
