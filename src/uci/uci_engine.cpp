@@ -267,9 +267,11 @@ void UciEngine::ReadGo(const std::vector<UciWord>& words, std::size_t at, GoComm
             go.restrict = true;
             for (; i + 1 < words.size() && !IsGoWord(words[i + 1].text); ++i) {
                 Move move;
-                if (FindMove(*board, words[i + 1].text, move))
-                    go.searchMoves.Add(move);
-                else
+                // A move named twice counts once, so the list never holds
+                // more than the legal moves.
+                if (FindMove(*board, words[i + 1].text, move)) {
+                    if (!MoveListContains(go.searchMoves, move)) go.searchMoves.Add(move);
+                } else
                     Error("searchmoves: " + Quoted(words[i + 1].text) + " is not a legal move here");
             }
             continue;

@@ -161,6 +161,10 @@ TEST_F(UciTest, GoParametersLimitTheSearch) {
     const std::string best = lines.back();
     EXPECT_TRUE(best == "bestmove a7a6" || best.rfind("bestmove a7a6 ", 0) == 0 || best.rfind("bestmove h7h6", 0) == 0)
         << best;
+    // The same move named over and over is one move.
+    std::string many = "go depth 1 searchmoves";
+    for (int i = 0; i < 1000; ++i) many += " g8f6";
+    EXPECT_EQ(Run(many).back().substr(0, 13), "bestmove g8f6");
     // nodes: stops soon after the count.
     lines = Run("go nodes 300");
     std::smatch nodes;
