@@ -1,5 +1,7 @@
 #include "eval/pawn_terms.h"
 
+#include <bit>
+
 #include "eval/eval_side.h"
 #include "eval/eval_tables.h"
 
@@ -104,53 +106,88 @@ template <Side S> PawnShape PawnShapeOf(const ChessBoard& board, SquareIndex s) 
     return {v, passed, guarded};
 }
 
-template <Side S> int PawnPlacement(const ChessBoard& board, SquareIndex s, PawnShape shape) {
+namespace {
+
+// A passed pawn's support, bonus and blockers. Without a guard it may still
+// have a pawn that can come to its support: one that can step up to a
+// guarding square, or one standing beside it.
+template <Side S> int PassedPlacement(const ChessBoard& board, SquareIndex s, bool guarded) {
     using E = SideTraits<S>;
     const PieceCode* cell = board.board;
-    const int rank = E::RelativeRank(s);
     int v = 0;
-
-    // A passed pawn without a guard may still have one that can come to its
-    // support: a pawn that can step up to a guarding square, or one beside it.
-    bool protectedPawn = shape.guarded;
-    if (shape.passed && !shape.guarded) {
+    bool protectedPawn = guarded;
+    if (!guarded) {
         const SquareIndex behindWest = s - E::CaptureEast, behindEast = s - E::CaptureWest;
         protectedPawn = (cell[behindWest] == Empty && (cell[behindWest - E::Forward] & E::OwnPawn)) ||
                         (cell[behindEast] == Empty && (cell[behindEast - E::Forward] & E::OwnPawn)) ||
                         ((cell[s + West] | cell[s + East]) & E::OwnPawn);
         if (!protectedPawn) v -= UnsupportedPassed;
     }
+    // Rooks and queens behind a passed pawn earn nothing here.
+    int bonus = PassedBonus[E::RelativeRank(s)];
+    if (!protectedPawn) bonus /= 2;
+    bonus -= PassedBase;
+    for (SquareIndex t = s + E::Forward; cell[t] != OffBoard; t += E::Forward)
+        if (cell[t] != Empty) bonus -= PassedBlocker;
+    return v + bonus;
+}
 
+// The king patterns of a pawn on its sixth rank: the exact mirror, White's
+// rank 6 and Black's rank 3.
+template <Side S> int SixthRankPlacement(const ChessBoard& board, SquareIndex s) {
+    using E = SideTraits<S>;
+    const int enemyKing = E::EnemyKingSquare(board);
+    const bool haveHeavy = E::Count(board, Rook) + E::Count(board, Queen) > 0;
+    if (enemyKing == s + 2 * E::Forward + East) {
+        // Intended: the king ahead on the east earns KingAheadEast, the
+        // same king on the west nothing beyond the pattern (east is
+        // toward the h-file for both colours).
+        return KingAheadEast + SixthRankPattern<S>(board, s, East, haveHeavy);
+    }
+    if (enemyKing == s + 2 * E::Forward + West) return SixthRankPattern<S>(board, s, West, haveHeavy);
+    if (enemyKing == s + 2 * E::Forward + 2 * East || enemyKing == s + 2 * E::Forward + 2 * West)
+        return KingTwoFilesOver;
+    return 0;
+}
+
+// The squares from which S's pawn has a square of the set diagonally ahead
+// toward the a-file, and toward the h-file (a1..h8 numbers: +8 is a rank
+// up, +1 a file toward h; a pawn on the rim has no square on that side).
+constexpr SquareSet FileA = 0x0101010101010101u, FileH = 0x8080808080808080u;
+template <Side S> constexpr SquareSet BehindWest(SquareSet set) {
+    return S == Side::White ? (set & ~FileH) >> 7 : (set & ~FileH) << 9;
+}
+template <Side S> constexpr SquareSet BehindEast(SquareSet set) {
+    return S == Side::White ? (set & ~FileA) >> 9 : (set & ~FileA) << 7;
+}
+
+}  // namespace
+
+template <Side S> int PawnPlacement(const ChessBoard& board, SquareIndex s, PawnShape shape) {
+    using E = SideTraits<S>;
+    const PieceCode* cell = board.board;
+    int v = 0;
+    if (shape.passed) v += PassedPlacement<S>(board, s, shape.guarded);
     if ((cell[s + E::CaptureWest] | cell[s + E::CaptureEast]) & E::OwnBishop) v += BishopAhead;
-
     if ((cell[s + E::CaptureWest] & E::EnemyNonPawn) && (cell[s + E::CaptureEast] & E::EnemyNonPawn))
         v += PawnFork;
+    if (E::RelativeRank(s) == SixthRank) v += SixthRankPlacement<S>(board, s);
+    return v;
+}
 
-    // Rooks and queens behind a passed pawn earn nothing here.
-    if (shape.passed) {
-        int bonus = PassedBonus[rank];
-        if (!protectedPawn) bonus /= 2;
-        bonus -= PassedBase;
-        for (SquareIndex t = s + E::Forward; cell[t] != OffBoard; t += E::Forward)
-            if (cell[t] != Empty) bonus -= PassedBlocker;
-        v += bonus;
-    }
-
-    // The king patterns are the exact mirror: White's rank 6, Black's rank 3.
-    if (rank == SixthRank) {
-        const int enemyKing = E::EnemyKingSquare(board);
-        const bool haveHeavy = E::Count(board, Rook) + E::Count(board, Queen) > 0;
-        if (enemyKing == s + 2 * E::Forward + East) {
-            // Intended: the king ahead on the east earns KingAheadEast, the
-            // same king on the west nothing beyond the pattern (east is
-            // toward the h-file for both colours).
-            v += KingAheadEast + SixthRankPattern<S>(board, s, East, haveHeavy);
-        } else if (enemyKing == s + 2 * E::Forward + West) {
-            v += SixthRankPattern<S>(board, s, West, haveHeavy);
-        } else if (enemyKing == s + 2 * E::Forward + 2 * East || enemyKing == s + 2 * E::Forward + 2 * West) {
-            v += KingTwoFilesOver;
-        }
-    }
+template <Side S> int PawnPlacements(const ChessBoard& board, SquareSet passed, SquareSet guarded) {
+    using E = SideTraits<S>;
+    const SquareSet pawns = board.pieceSquares[E::IndexBase + Pawn];
+    const SquareSet bishops = board.pieceSquares[E::IndexBase + Bishop];
+    const SquareSet enemyPieces = board.sideSquares[E::SideIndex ^ 1] & ~board.pieceSquares[E::EnemyIndexBase + Pawn];
+    const SquareSet bishopAhead = pawns & (BehindWest<S>(bishops) | BehindEast<S>(bishops));
+    const SquareSet forks = pawns & BehindWest<S>(enemyPieces) & BehindEast<S>(enemyPieces);
+    int v = BishopAhead * std::popcount(bishopAhead) + PawnFork * std::popcount(forks);
+    for (SquareSet left = pawns & passed; left; left &= left - 1)
+        v += PassedPlacement<S>(board, FirstSquare(left), (guarded & left & (~left + 1)) != 0);
+    constexpr SquareSet SixthRankSquares = SquareSet(0xFF) << (8 * (S == Side::White ? SixthRank : 7 - SixthRank));
+    for (SquareSet left = pawns & SixthRankSquares; left; left &= left - 1)
+        v += SixthRankPlacement<S>(board, FirstSquare(left));
     return v;
 }
 
@@ -163,5 +200,7 @@ template PawnShape PawnShapeOf<Side::White>(const ChessBoard&, SquareIndex);
 template PawnShape PawnShapeOf<Side::Black>(const ChessBoard&, SquareIndex);
 template int PawnPlacement<Side::White>(const ChessBoard&, SquareIndex, PawnShape);
 template int PawnPlacement<Side::Black>(const ChessBoard&, SquareIndex, PawnShape);
+template int PawnPlacements<Side::White>(const ChessBoard&, SquareSet, SquareSet);
+template int PawnPlacements<Side::Black>(const ChessBoard&, SquareSet, SquareSet);
 template Score PawnTerm<Side::White>(const ChessBoard&, SquareIndex);
 template Score PawnTerm<Side::Black>(const ChessBoard&, SquareIndex);

@@ -19,6 +19,9 @@ struct PawnShape {
 };
 template <Side S> PawnShape PawnShapeOf(const ChessBoard& board, SquareIndex s);
 template <Side S> int PawnPlacement(const ChessBoard& board, SquareIndex s, PawnShape shape);
+// The placements of all of S's pawns at once, given which of them are
+// passed and which guarded.
+template <Side S> int PawnPlacements(const ChessBoard& board, SquareSet passed, SquareSet guarded);
 
 inline Score WhitePawnTerm(const ChessBoard& board, SquareIndex s) { return PawnTerm<Side::White>(board, s); }
 inline Score BlackPawnTerm(const ChessBoard& board, SquareIndex s) { return PawnTerm<Side::Black>(board, s); }

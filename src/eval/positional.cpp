@@ -58,12 +58,7 @@ template <Side S> int SidePieceTerms(const ChessBoard& board, const PawnStructur
     using T = SideTraits<S>;
     const SquareSet* sets = board.pieceSquares + T::IndexBase;
     const SquareIndex enemyKing = T::EnemyKingSquare(board);
-    int v = 0;
-    for (SquareSet left = sets[Pawn]; left; left &= left - 1) {
-        const SquareSet bit = left & (~left + 1);
-        const PawnShape shape{0, (pawns.passed[T::SideIndex] & bit) != 0, (pawns.guarded[T::SideIndex] & bit) != 0};
-        v += PawnPlacement<S>(board, FirstSquare(left), shape);
-    }
+    int v = PawnPlacements<S>(board, pawns.passed[T::SideIndex], pawns.guarded[T::SideIndex]);
     for (SquareSet left = sets[Knight]; left; left &= left - 1) v += KnightTerm<S>(board, FirstSquare(left), enemyKing);
     for (SquareSet left = sets[Bishop]; left; left &= left - 1) v += BishopTerm<S>(board, FirstSquare(left), enemyKing);
     for (SquareSet left = sets[Rook]; left; left &= left - 1) v += RookTerm<S>(board, FirstSquare(left), enemyKing);
