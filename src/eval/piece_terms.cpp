@@ -1,5 +1,7 @@
 #include "eval/piece_terms.h"
 
+#include <array>
+
 #include "eval/eval_side.h"
 #include "eval/eval_tables.h"
 
@@ -54,10 +56,19 @@ template <Side S> int BlockedDevelopment(const ChessBoard& board, SquareIndex s)
 
 }  // namespace
 
+// By enemyKing - t + 128: whether the enemy king stands beside t or on one
+// of the three squares ahead of it, as seen from S.
+template <Side S> constexpr std::array<bool, 256> BuildZoneOffsets() {
+    using E = SideTraits<S>;
+    std::array<bool, 256> zone{};
+    for (int d : {West, East, E::CaptureWest, E::Forward, E::CaptureEast}) zone[d + 128] = true;
+    return zone;
+}
+template <Side S> inline constexpr std::array<bool, 256> ZoneOffsets = BuildZoneOffsets<S>();
+
 template <Side S> bool KingZoneHit(const ChessBoard& board, SquareIndex t, SquareIndex enemyKing) {
     using E = SideTraits<S>;
-    const int d = enemyKing - t;
-    if (d != West && d != East && d != E::CaptureWest && d != E::Forward && d != E::CaptureEast) return false;
+    if (!ZoneOffsets<S>[enemyKing - t + 128]) return false;
     const PieceCode* cell = board.board;
     const bool defended = (cell[t] & E::EnemyMask) && ((cell[t + E::CaptureWest] | cell[t + E::CaptureEast]) & E::EnemyPawn);
     return !defended;
