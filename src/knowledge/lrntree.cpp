@@ -106,7 +106,8 @@ bool LearnTree::Open(int access) {
         Close();
         return false;
     }
-    if (!Measure() || (writable && tornTail != 0 && !HealTornTail())) {
+    // A file too long for its links is left alone: no operation uses it.
+    if (!Measure() || (writable && tornTail != 0 && damage == LearnDamage::None && !HealTornTail())) {
         Close();
         return false;
     }
