@@ -26,11 +26,13 @@ int HistoryIndex(Move move) {
 
 template <Side S>
 OrderingScorer<S>::OrderingScorer(const ComputerChessPlayer& player, int ply, bool followExpected, Move hashMove)
-    : ply(ply),
-      followExpected(followExpected),
-      hashMove(hashMove),
-      expectedLine(player.expectedLine),
-      parentLine(ply >= 1 && ply < PathPlyLimit ? &player.plyPath[ply - 1] : nullptr),
+    : expectedKey(followExpected && ply <= player.expectedLine.depth && ply < PathPlyLimit
+                      ? MoveKey(player.expectedLine.m[ply])
+                      : NoMoveKey),
+      tableKey(MoveKey(hashMove)),
+      replyKey(ply >= 1 && ply < PathPlyLimit && player.plyPath[ply - 1].depth >= ply
+                   ? MoveKey(player.plyPath[ply - 1].m[ply])
+                   : NoMoveKey),
       history(player.History<S>()) {}
 
 template <Side S>
@@ -38,13 +40,13 @@ Score OrderingScorer<S>::ScoreOutcome(Move move, std::uint8_t prevDest, const Mo
     using T = SideTraits<S>;
     using Mover = SideTraits<S>;
 
-    if (followExpected && ply <= expectedLine.depth && ply < PathPlyLimit && SameMove(move, expectedLine.m[ply]))
-        return Score(Mover::Sign * ExpectedMoveScore);
-    if (SameMove(move, hashMove)) return Score(Mover::Sign * TableMoveScore);
+    const unsigned key = MoveKey(move);
+    if (key == expectedKey) return Score(Mover::Sign * ExpectedMoveScore);
+    if (key == tableKey) return Score(Mover::Sign * TableMoveScore);
 
     // The mover's gain on top of the material balance after the move.
     int gain = 0;
-    if (parentLine && parentLine->depth >= ply && SameMove(move, parentLine->m[ply])) gain += BestLineReplyBonus;
+    if (key == replyKey) gain += BestLineReplyBonus;
     if (after.givesCheck) gain += CheckBonus;
     if (move.dest == prevDest) gain += RecaptureBonus;
     if (!move.IsSpecial()) {
@@ -55,8 +57,9 @@ Score OrderingScorer<S>::ScoreOutcome(Move move, std::uint8_t prevDest, const Mo
         } else if (after.enemyPawnGuards) {
             gain -= PawnAttackedPenalty;
         }
-        const int homeRank = S == Side::White ? RankOf(s) : 7 - RankOf(s);
-        if (homeRank <= 2 && Mover::Sign * (d - s) >= 10) gain += DevelopingBonus;
+        // From the mover's first three ranks (a1..h3, or a6..h8).
+        const bool homeRanks = S == Side::White ? s <= MakeSquare(7, 2) : s >= MakeSquare(0, 5);
+        if (homeRanks && Mover::Sign * (d - s) >= 10) gain += DevelopingBonus;
     }
     gain += history[HistoryIndex<S>(move)] >> 4;
 

@@ -36,11 +36,14 @@ public:
     Score ScoreOutcome(Move move, std::uint8_t prevDest, const MoveOutcome& after) const override;
 
 private:
-    int ply;
-    bool followExpected;
-    Move hashMove;
-    const BestPath& expectedLine;
-    const BestPath* parentLine;  // null at the root and from PathPlyLimit on
+    // The square bits of source and the dest byte, the parts SameMove
+    // compares; NoMoveKey matches no move.
+    static constexpr unsigned MoveKey(Move move) { return unsigned(move.source & 0x7F) | unsigned(move.dest) << 8; }
+    static constexpr unsigned NoMoveKey = 0x10000;
+
+    unsigned expectedKey;  // the expected line's move here, when it is followed
+    unsigned tableKey;     // the table move
+    unsigned replyKey;     // the reply in the parent's best line
     const std::int16_t* history;
 };
 
