@@ -1,13 +1,36 @@
 // Whether a side attacks a square, looking outward from the square. Sliding
-// scans are skipped when the side has no piece left that could use them.
+// scans are skipped when no piece of the side that could use them shares a
+// line with the square.
 // Defined in a header so that make and generation can inline it; the tests
 // run inside every legality check.
 #pragma once
+
+#include <array>
 
 #include "core/board.h"
 #include "core/board_traits.h"
 
 namespace attack_detail {
+
+// By a1..h8 number: the squares a knight jumps to, and the squares that share
+// a diagonal or a rank or file with the square.
+struct Reach {
+    std::array<SquareSet, 64> knight{}, diagonal{}, straight{};
+};
+constexpr Reach BuildReach() {
+    Reach reach;
+    for (int a = 0; a < 64; ++a) {
+        for (int b = 0; b < 64; ++b) {
+            const int df = b % 8 - a % 8, dr = b / 8 - a / 8;
+            const SquareSet bit = SquareSet(1) << b;
+            if (df * df + dr * dr == 5) reach.knight[a] |= bit;
+            if (df != 0 && (df == dr || df == -dr)) reach.diagonal[a] |= bit;
+            if ((df == 0) != (dr == 0)) reach.straight[a] |= bit;
+        }
+    }
+    return reach;
+}
+inline constexpr Reach Reaches = BuildReach();
 
 // The neighbouring cell in direction Dir decides on its own when it holds
 // anything; only an empty neighbour lets the scan continue to the first
@@ -32,15 +55,14 @@ template <Side S>
 inline bool ChessBoard::IsAttackedBy(int square) const {
     using T = SideTraits<S>;
 
-    if (inventory[T::IndexBase + Knight] > 0 &&
-        ((board[square + 25] | board[square + 23] | board[square + 14] | board[square + 10] |
-          board[square - 10] | board[square - 14] | board[square - 23] | board[square - 25]) &
-         T::OwnKnight) != 0)
-        return true;
-
-    const int queens = inventory[T::IndexBase + Queen];
-    const bool diag = queens + inventory[T::IndexBase + Bishop] > 0;
-    const bool orth = queens + inventory[T::IndexBase + Rook] > 0;
+    // The piece sets tell which knights can jump here and whether a slider
+    // shares a line with the square at all.
+    using attack_detail::Reaches;
+    const int index = SquareNumber(square);
+    if (pieceSquares[T::IndexBase + Knight] & Reaches.knight[index]) return true;
+    const SquareSet queens = pieceSquares[T::IndexBase + Queen];
+    const bool diag = ((pieceSquares[T::IndexBase + Bishop] | queens) & Reaches.diagonal[index]) != 0;
+    const bool orth = ((pieceSquares[T::IndexBase + Rook] | queens) & Reaches.straight[index]) != 0;
     constexpr PieceCode DiagFar = T::OwnQueen | T::OwnBishop, OrthFar = T::OwnQueen | T::OwnRook;
     constexpr PieceCode DiagNear = T::OwnKing | DiagFar, OrthNear = T::OwnKing | OrthFar;
 

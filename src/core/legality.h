@@ -32,25 +32,6 @@ constexpr std::array<std::int8_t, 64 * 64> BuildLineTable() {
 
 inline constexpr std::array<std::int8_t, 64 * 64> LineTable = BuildLineTable();
 
-// By a1..h8 number: the squares a knight jumps to, and the squares that share
-// a diagonal or a rank or file with the square.
-struct Reach {
-    std::array<SquareSet, 64> knight{}, diagonal{}, straight{};
-};
-constexpr Reach BuildReach() {
-    Reach reach;
-    for (int a = 0; a < 64; ++a) {
-        for (int b = 0; b < 64; ++b) {
-            const int df = b % 8 - a % 8, dr = b / 8 - a / 8;
-            const SquareSet bit = SquareSet(1) << b;
-            if (df * df + dr * dr == 5) reach.knight[a] |= bit;
-            if (df != 0 && (df == dr || df == -dr)) reach.diagonal[a] |= bit;
-            if ((df == 0) != (dr == 0)) reach.straight[a] |= bit;
-        }
-    }
-    return reach;
-}
-inline constexpr Reach Reaches = BuildReach();
 
 }  // namespace legality_detail
 
@@ -145,7 +126,7 @@ private:
     template <class Scan>
     static void ForEachSliderLine(const ChessBoard& board, int from, int indexBase, PieceCode bishopBit,
                                   PieceCode rookBit, PieceCode queenBit, Scan scan) {
-        using legality_detail::Reaches;
+        using attack_detail::Reaches;
         const int index = SquareNumber(from);
         const SquareSet queens = board.pieceSquares[indexBase + Queen];
         const SquareSet diagonal = (board.pieceSquares[indexBase + Bishop] | queens) & Reaches.diagonal[index];
@@ -162,7 +143,7 @@ private:
     void FindCheckersAndPins(const ChessBoard& board) {
         using E = SideTraits<Opponent(S)>;
         const SquareSet knights =
-            board.pieceSquares[E::IndexBase + Knight] & legality_detail::Reaches.knight[SquareNumber(king)];
+            board.pieceSquares[E::IndexBase + Knight] & attack_detail::Reaches.knight[SquareNumber(king)];
         if (knights) {
             checkers += std::popcount(knights);
             evasionSquares |= knights;

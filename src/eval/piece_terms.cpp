@@ -153,7 +153,9 @@ template <Side S> Score RookTerm(const ChessBoard& board, SquareIndex s, SquareI
         // The file walk stops on the first piece or on the seventh rank. No
         // stopping square earns more than this, so the colours stay mirrors.
         SquareIndex y = s + E::Forward;
-        while (cell[y] == Empty && E::RelativeRank(y) < 6) y += E::Forward;
+        // Below S's seventh rank: under a7 for White, above h2 for Black.
+        const auto belowSeventh = [](SquareIndex t) { return E::IsWhite ? t < MakeSquare(0, 6) : t > MakeSquare(7, 1); };
+        while (cell[y] == Empty && belowSeventh(y)) y += E::Forward;
         const int yRank = E::RelativeRank(y);
         v += yRank / 2;
         if (yRank < 6 && !(cell[y] & E::OwnPawn)) v += RookOpenFile;
