@@ -13,7 +13,7 @@ start() {  # start ENV... : the engine from an empty folder, told to quit at onc
 }
 mkdir -p "$scratch/here" "$scratch/home"
 
-start HOME="$scratch/home" | grep -q "Tolvane - A chess program" || fail "no banner"
+start HOME="$scratch/home" | grep "Tolvane - A chess program" >/dev/null || fail "no banner"  # all read: a closed pipe would end the engine early
 start HOME="$scratch/home" >/dev/null
 [ "$(cat "$scratch/home/.local/share/tolvane/tolvane.id" 2>/dev/null)" = 3 ] ||
   fail "two starts did not count 2 and 3 in ~/.local/share/tolvane/tolvane.id"

@@ -9,7 +9,7 @@ set -u
 engine=$1
 PATH="$PATH:/usr/games"
 
-for tool in xboard xvfb-run xauth fairymax polyglot; do
+for tool in xboard xvfb-run xauth fairymax polyglot unshare getent; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "skipped: $tool is not installed"
         exit 77
@@ -19,18 +19,21 @@ done
 work=$(mktemp -d /tmp/tolvane-uci-gui-XXXXXX)
 keep=${TOLVANE_GUI_KEEP:-}
 trap '[ -n "$keep" ] || rm -rf "$work"' EXIT
-mkdir "$work/engine"
+mkdir "$work/engine" "$work/home"
+. "$(dirname "$0")/private_home.sh"
+private_or_skip "$work/home"
 pgn="$work/games.pgn"
 debug="$work/xboard.debug"
 adapter_log="$work/polyglot.log"
 
 # Games that go on past 30 moves are adjudicated drawn: the clock has been
 # tested by then, from the opening into the middlegame.
-HOME="$work" timeout 1500 xvfb-run -a xboard \
+private "$work/home" timeout 1500 xvfb-run -a xboard \
     -fcp "$(command -v polyglot) -noini -ec $engine -ed $work/engine -log true -lf $adapter_log" \
     -fd "$work/engine" -scp fairymax -sd "$work" \
     -matchGames 2 -tc 1 -inc 1 -autoCallFlag true -adjudicateDrawMoves 30 \
-    -xreuse -xreuse2 -popupExitMessage false \
+    -xreuse -xreuse2 -popupExitMessage false -soundProgram "" \
+    -saveSettingsOnExit false -saveSettingsFile "$work/xboardrc" -autoSaveGames false \
     -saveGameFile "$pgn" -debugMode true -nameOfDebugFile "$debug" \
     >"$work/xboard.out" 2>&1
 status=$?

@@ -26,28 +26,8 @@ keep=${TOLVANE_GUI_KEEP:-}
 trap '[ -n "$keep" ] || rm -rf "$work"' EXIT
 mkdir "$work/home"
 
-# xboard reads and rewrites the settings file in the account's home
-# directory, found through the account and not through HOME. Every xboard of
-# this test runs in a mount namespace of its own in which that directory is
-# the test's empty one, and xboard is told to save nothing.
-# Other users may mount only as root of a user namespace of their own; a
-# second one inside it gives xboard the account's own ids back.
-account_home=$(getent passwd "$(id -u)" | cut -d: -f6)
-if [ "$(id -u)" -eq 0 ]; then
-    enter="unshare --mount"
-    back=
-else
-    enter="unshare --user --map-root-user --mount"
-    back="unshare --user --map-user=$(id -u) --map-group=$(id -g) --"
-fi
-private() {
-    $enter sh -c '[ ! -d "$2" ] || mount --bind "$1" "$2" || exit 97; shift 2; exec "$@"' \
-        sh "$work/home" "$account_home" $back "$@"
-}
-if ! private true 2>/dev/null; then
-    echo "skipped: xboard cannot be kept away from the account's settings file (no private mount namespace)"
-    exit 77
-fi
+. "$(dirname "$0")/private_home.sh"
+private_or_skip "$work/home"
 
 # One xboard match, named $1, with more options after it: games saved to
 # $work/$1.pgn, xboard's debug log in $work/$1.debug, the engine's files in
@@ -58,7 +38,7 @@ match() {
     name=$1
     shift
     mkdir "$work/$name-engine"
-    private env HOME="$work/home" timeout "${limit:-1500}" xvfb-run -a xboard \
+    private "$work/home" timeout "${limit:-1500}" xvfb-run -a xboard \
         -fcp "$engine" -fd "$work/$name-engine" -scp fairymax -sd "$work" \
         -matchGames 2 -searchTime 0:02 -autoCallFlag false -adjudicateDrawMoves 20 \
         -xreuse -xreuse2 -popupExitMessage false -soundProgram "" \
