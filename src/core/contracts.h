@@ -60,3 +60,19 @@ public:
     virtual void TracePly(int /*depth*/, ChessBoard& /*board*/, Move /*move*/) {}
     virtual void TraceReturn(int /*depth*/, ChessBoard& /*board*/, Score /*score*/) {}
 };
+
+// An interface outside any game: it creates no player, supplies no move and
+// ignores the game's events, so only the search's notices reach it. Base is
+// the interface it refines (ChessUI, or one that words the messages).
+template <class Base>
+class GamelessUI : public Base {
+public:
+    using Base::Base;
+    ChessPlayer* CreatePlayer(SideCode) override { return nullptr; }
+    void AnnounceResult(GameResult) override {}
+    void AnnounceSurrender(SideCode, int) override {}
+    bool InputMove(ChessBoard&, int&, int&) override { return false; }
+    int ChoosePromotion(int, SideCode) override { return 0; }
+    void ChoiceNotice(ChessBoard&, Move) override {}
+    void ShowMove(ChessBoard&, Move, std::int32_t) override {}
+};

@@ -17,7 +17,7 @@ class UciLink;
 // the one being mated.
 std::string UciScore(Score whiteScore, bool whiteToMove);
 
-class UciReport : public ChessUI {
+class UciReport : public GamelessUI<ChessUI> {
 public:
     explicit UciReport(UciLink& link) : link(link) {}
 
@@ -28,14 +28,6 @@ public:
     std::int32_t ElapsedMilliseconds() const;
     // Writes the best move that is still waiting for its line.
     void FlushPending();
-
-    ChessPlayer* CreatePlayer(SideCode) override { return nullptr; }
-    void AnnounceResult(GameResult) override {}
-    void AnnounceSurrender(SideCode, int) override {}
-    bool InputMove(ChessBoard&, int&, int&) override { return false; }
-    int ChoosePromotion(int, SideCode) override { return 0; }
-    void ChoiceNotice(ChessBoard&, Move) override {}
-    void ShowMove(ChessBoard&, Move, std::int32_t) override {}
 
     void ShowMessage(const char* text) override;
     void BookMoveNotice() override;

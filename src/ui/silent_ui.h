@@ -4,17 +4,7 @@
 // that records ShowMessage sees the engine's messages as the console words them.
 #pragma once
 
-#include <cstdint>
-
+#include "core/contracts.h"
 #include "ui/engine_messages.h"
 
-class SilentUI : public MessageTextUI {
-public:
-    ChessPlayer* CreatePlayer(SideCode) override { return nullptr; }
-    void AnnounceResult(GameResult) override {}
-    void AnnounceSurrender(SideCode, int) override {}
-    bool InputMove(ChessBoard&, int&, int&) override { return false; }
-    int ChoosePromotion(int, SideCode) override { return 0; }
-    void ChoiceNotice(ChessBoard&, Move) override {}
-    void ShowMove(ChessBoard&, Move, std::int32_t) override {}
-};
+using SilentUI = GamelessUI<MessageTextUI>;
