@@ -145,7 +145,7 @@ private:
         const SquareSet knights =
             board.pieceSquares[E::IndexBase + Knight] & attack_detail::Reaches.knight[SquareNumber(king)];
         if (knights) {
-            checkers += std::popcount(knights);
+            checkers += SquareCount(knights);
             evasionSquares |= knights;
         }
         // An enemy pawn checks from the squares our own pawn would capture on.

@@ -54,6 +54,14 @@ inline constexpr std::array<std::uint8_t, 64> Squares = BuildSquares();
 constexpr int SquareNumber(int sq) { return square_set_detail::Indices[sq]; }
 // The set holding the one square (empty for a border cell).
 constexpr SquareSet SquareBit(int sq) { return square_set_detail::Bits[sq]; }
+// The number of squares of a set. The sets counted on the hot path hold a
+// square or two at most, and the generic x86-64 build has no popcount
+// instruction, so a loop over the squares beats the library's routine.
+constexpr int SquareCount(SquareSet set) {
+    int count = 0;
+    for (; set; set &= set - 1) ++count;
+    return count;
+}
 // The lowest square of a non-empty set: rank 1 first, file a first.
 inline int FirstSquare(SquareSet set) { return square_set_detail::Squares[std::countr_zero(set)]; }
 

@@ -1,7 +1,5 @@
 #include "eval/pawn_terms.h"
 
-#include <bit>
-
 #include "eval/eval_side.h"
 #include "eval/eval_tables.h"
 
@@ -182,7 +180,7 @@ template <Side S> int PawnPlacements(const ChessBoard& board, SquareSet passed, 
     const SquareSet enemyPieces = board.sideSquares[E::SideIndex ^ 1] & ~board.pieceSquares[E::EnemyIndexBase + Pawn];
     const SquareSet bishopAhead = pawns & (BehindWest<S>(bishops) | BehindEast<S>(bishops));
     const SquareSet forks = pawns & BehindWest<S>(enemyPieces) & BehindEast<S>(enemyPieces);
-    int v = BishopAhead * std::popcount(bishopAhead) + PawnFork * std::popcount(forks);
+    int v = BishopAhead * SquareCount(bishopAhead) + PawnFork * SquareCount(forks);
     for (SquareSet left = pawns & passed; left; left &= left - 1)
         v += PassedPlacement<S>(board, FirstSquare(left), (guarded & left & (~left + 1)) != 0);
     constexpr SquareSet SixthRankSquares = SquareSet(0xFF) << (8 * (S == Side::White ? SixthRank : 7 - SixthRank));
