@@ -91,6 +91,17 @@ protected:
         for (int i = 0; i < list.num; ++i) SelectBestMove<S>(list, i);
         ASSERT_TRUE(SameLists(list, ordered)) << "list sorted step by step " << Where(board);
 
+        // The forcing moves come in the order of the sorted full list, though
+        // that list is sorted only as far as its last forcing move.
+        MoveList forcing, expectedForcing;
+        for (int i = 0; i < ordered.num; ++i) {
+            const Move m = ordered.m[i];
+            const bool special = m.IsSpecial() && m.dest != SpecialCastleKingside && m.dest != SpecialCastleQueenside;
+            if (m.GivesCheck() || special || (!m.IsSpecial() && board.board[m.dest] != Empty)) expectedForcing.Add(m);
+        }
+        player->GenForcingMoves<S>(board, forcing, ordering);
+        ASSERT_TRUE(SameLists(forcing, expectedForcing)) << "forcing moves " << Where(board);
+
         const MoveList captures = ReferenceList<S>(board, &ordering, true);
         board.GenCaptures<S>(list, &ordering);
         ASSERT_TRUE(SameLists(list, captures)) << "captures " << Where(board);
