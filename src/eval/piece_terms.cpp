@@ -152,13 +152,11 @@ template <Side S> Score RookTerm(const ChessBoard& board, SquareIndex s, SquareI
     } else {
         // The file walk stops on the first piece or on the seventh rank. No
         // stopping square earns more than this, so the colours stay mirrors.
-        SquareIndex y = s + E::Forward;
-        // Below S's seventh rank: under a7 for White, above h2 for Black.
-        const auto belowSeventh = [](SquareIndex t) { return E::IsWhite ? t < MakeSquare(0, 6) : t > MakeSquare(7, 1); };
-        while (cell[y] == Empty && belowSeventh(y)) y += E::Forward;
-        const int yRank = E::RelativeRank(y);
-        v += yRank / 2;
-        if (yRank < 6 && !(cell[y] & E::OwnPawn)) v += RookOpenFile;
+        // The first piece ahead is already known: beyond the seventh rank
+        // (the border counts as beyond) the walk ends on the seventh.
+        const int aheadRank = E::RelativeRank(aheadStop);
+        v += (aheadRank < 6 ? aheadRank : 6) / 2;
+        if (aheadRank < 6 && !(cell[aheadStop] & E::OwnPawn)) v += RookOpenFile;
         if (ZoneHitAt<S>(board, aheadStop, enemyKing)) v += RookZone;
 
         if (cell[behindStop] & E::OwnHeavy) v += RookBacked;
