@@ -9,6 +9,7 @@
 #include "core/board_traits.h"
 #include "core/legality.h"
 #include "core/move_sort.h"
+#include "core/rays.h"
 
 namespace {
 
@@ -107,8 +108,7 @@ private:
 
     template <int N> void SlideCaptures(int from, const int (&rays)[N]) {
         for (int ray : rays) {
-            int to = from + ray;
-            while (cells[to] == Empty) to += ray;
+            const int to = FirstOccupiedCell(b, from, ray);
             if (IsEnemy(to)) out.Add(from, to);
         }
     }
