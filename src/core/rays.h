@@ -45,7 +45,8 @@ inline constexpr Rays Lines = BuildRays();
 // dir that is not empty: a piece, or the border cell when the line is clear.
 // A positive direction leads to higher square numbers, so the nearest piece
 // is the lowest one on the line, and the highest for the other directions.
-inline int FirstOccupiedCell(const ChessBoard& board, int from, int dir) {
+// Inlined by force: out of line, the call costs more than the walk it saves.
+[[gnu::always_inline]] inline int FirstOccupiedCell(const ChessBoard& board, int from, int dir) {
     const int r = ray_detail::Numbers[dir + 13];
     const int index = SquareNumber(from);
     const SquareSet pieces = ray_detail::Lines.squares[r][index] & (board.sideSquares[0] | board.sideSquares[1]);

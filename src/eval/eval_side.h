@@ -7,6 +7,7 @@
 
 #include "core/board.h"
 #include "core/board_traits.h"
+#include "core/rays.h"
 
 // King steps from a to b.
 inline int KingDistance(SquareIndex a, SquareIndex b) {
@@ -18,7 +19,5 @@ inline int KingDistance(SquareIndex a, SquareIndex b) {
 
 // First cell from s in direction dir that is not empty (a piece or the border).
 inline SquareIndex FirstOccupied(const ChessBoard& board, SquareIndex s, int dir) {
-    SquareIndex t = s + dir;
-    while (board.board[t] == Empty) t += dir;
-    return t;
+    return FirstOccupiedCell(board, s, dir);
 }
