@@ -14,6 +14,7 @@
 #include "core/attack.h"
 #include "core/board.h"
 #include "core/board_traits.h"
+#include "core/rays.h"
 
 namespace legality_detail {
 
@@ -48,7 +49,7 @@ class KingLines {
 public:
     // Without check marks the lines through the enemy king are not needed.
     explicit KingLines(const ChessBoard& board, bool withCheckMarks = true)
-        : cells(board.board), king(board.*SideTraits<S>::KingOffset),
+        : board(&board), cells(board.board), king(board.*SideTraits<S>::KingOffset),
           enemyKing(board.*SideTraits<Opponent(S)>::KingOffset) {
         FindCheckersAndPins(board);
         if (withCheckMarks) FindDiscoverers(board);
@@ -180,11 +181,7 @@ private:
                           });
     }
 
-    int NextOccupied(int from, int dir) const {
-        int t = from + dir;
-        while (cells[t] == Empty) t += dir;
-        return t;
-    }
+    int NextOccupied(int from, int dir) const { return FirstOccupiedCell(*board, from, dir); }
 
     // The own piece on t is the only one between a king and a slider beyond
     // it along dir.
@@ -192,6 +189,7 @@ private:
         return (cells[t] & T::OwnMask) && (cells[NextOccupied(t, dir)] & slider);
     }
 
+    const ChessBoard* board;
     const PieceCode* cells;
     int king;
     int enemyKing;
