@@ -23,6 +23,23 @@ protected:
     }
     void TearDown() override { SetCalendarSource(nullptr); }
 
+    // One move from the initial position by a depth-4 player held to limit
+    // hundredths, without the extension.
+    struct TimedMove {
+        std::unique_ptr<ComputerChessPlayer> player;
+        Move move{};
+        std::int32_t timeSpent = 0;
+        bool chosen = false;
+    };
+    TimedMove PlayTimedMove(std::int32_t limit) {
+        TimedMove t{FixedDepthPlayer(ui, 4)};
+        t.player->SetTimeLimit(limit);
+        t.player->EnableTimeExtension(false);
+        ChessBoard board;
+        t.chosen = t.player->ChooseMove(board, t.move, t.timeSpent);
+        return t;
+    }
+
     // A timed player whose move started at clock value start.
     std::unique_ptr<ComputerChessPlayer> TimedPlayer(std::int32_t start, std::int32_t limit) {
         auto player = FixedDepthPlayer(ui, 3);
@@ -143,18 +160,13 @@ std::int64_t TickingCalendar() {
 
 TEST_F(ClockTest, TimedMoveStopsItselfAndReportsWholeSeconds) {
     SetCalendarSource(TickingCalendar);
-    auto player = FixedDepthPlayer(ui, 4);
-    player->SetTimeLimit(500);
-    player->EnableTimeExtension(false);
-    ChessBoard board;
-    Move move;
-    std::int32_t timeSpent = 0;
-    ASSERT_TRUE(player->ChooseMove(board, move, timeSpent));
-    EXPECT_TRUE(player->searchAborted);
-    EXPECT_TRUE(MoveListContains(player->rootMoves, move));
-    EXPECT_EQ(timeSpent % 100, 0);
-    EXPECT_GE(timeSpent, 500);
-    EXPECT_LT(player->lastCompletedDepth, 99);
+    const TimedMove t = PlayTimedMove(500);
+    ASSERT_TRUE(t.chosen);
+    EXPECT_TRUE(t.player->searchAborted);
+    EXPECT_TRUE(MoveListContains(t.player->rootMoves, t.move));
+    EXPECT_EQ(t.timeSpent % 100, 0);
+    EXPECT_GE(t.timeSpent, 500);
+    EXPECT_LT(t.player->lastCompletedDepth, 99);
 }
 
 // The time is up after a fixed number of readings, all in the same second
@@ -259,18 +271,13 @@ TEST_F(ClockTest, MillisecondClockCountsTicksOfOneMillisecond) {
 TEST_F(ClockTest, MillisecondTimedMoveStopsWithinAFewTicksOfItsLimit) {
     fakeMilliseconds = 0;
     SetMillisecondSource(RunningMilliseconds);
-    auto player = FixedDepthPlayer(ui, 4);
-    player->SetTimeLimit(30);  // 300 ms
-    player->EnableTimeExtension(false);
-    ChessBoard board;
-    Move move;
-    std::int32_t timeSpent = 0;
-    ASSERT_TRUE(player->ChooseMove(board, move, timeSpent));
-    EXPECT_TRUE(player->searchAborted);
-    EXPECT_TRUE(MoveListContains(player->rootMoves, move));
+    const TimedMove t = PlayTimedMove(30);  // 300 ms
+    ASSERT_TRUE(t.chosen);
+    EXPECT_TRUE(t.player->searchAborted);
+    EXPECT_TRUE(MoveListContains(t.player->rootMoves, t.move));
     // Reported in hundredths: no longer whole seconds.
-    EXPECT_GE(timeSpent, 30);
-    EXPECT_LE(timeSpent, 32);
+    EXPECT_GE(t.timeSpent, 30);
+    EXPECT_LE(t.timeSpent, 32);
 }
 
 TEST_F(ClockTest, HardLimitEndsAnExtendedIteration) {
