@@ -2,65 +2,21 @@
 // positions, each by a fresh player on a cleared table. The total of visited
 // nodes is a signature of the search: the same on every run and in every
 // build, and it changes only when the search or the evaluation does.
-#include <chrono>
 #include <cstdio>
-#include <string>
 
-#include "core/fen.h"
-#include "core/random.h"
-#include "search/bench_positions.h"
-#include "search_support.h"
 #include "tool_command.h"
+#include "uci/uci_bench.h"
 
 namespace {
 
-constexpr int DefaultBenchDepth = 4;
-constexpr int MaxBenchDepth = 20;
-// Ties among the best root moves are broken by the program's random numbers;
-// a fixed seed makes every run pick the same moves.
-constexpr std::uint32_t BenchSeed = 1;
-
-
+// The same report as "tolvane-uci bench", which test frameworks run.
 int RunBench(int argc, char** argv) {
-    long depth = DefaultBenchDepth;
     if (argc > 2) {
         std::fprintf(stderr, "bench: one DEPTH at most\n");
         PrintToolUsage("bench", stderr);
         return 2;
     }
-    if (argc == 2) {
-        if (!ReadWholeNumber(argv[1], 0, MaxBenchDepth, depth)) {
-            std::fprintf(stderr, "bench: DEPTH must be a whole number from 0 to %d, not '%s'\n", MaxBenchDepth,
-                         argv[1]);
-            return 2;
-        }
-    }
-
-    SeedChessRandom(BenchSeed);
-    long long total = 0;
-    const auto start = std::chrono::steady_clock::now();
-    int index = 0;
-    for (const char* fen : bench::Positions) {
-        ++index;
-        ChessBoard board;
-        std::string error;
-        if (!SetBoardFromFen(board, fen, error)) {
-            std::fprintf(stderr, "bench: position %d: %s\n", index, error.c_str());
-            return 1;
-        }
-        ToolSearchUI ui(false);
-        auto player = RepeatablePlayer(ui);
-        player->SetSearchDepth(int(depth));
-        Move move;
-        std::int32_t timeSpent = 0;
-        player->ChooseMove(board, move, timeSpent);
-        total += player->visitedNodes;
-        std::printf("%2d %-6s score %6d depth %2d nodes %10d\n", index,
-                    CoordinateText(move, board.whiteToMove).c_str(), int(move.score),
-                    int(player->lastCompletedDepth), int(player->visitedNodes));
-    }
-    PrintTotalAndRate(total, start, "nodes");
-    return 0;
+    return RunUciBench(argc == 2 ? argv[1] : nullptr, stdout, stderr);
 }
 
 RegisterToolCommand registration{
@@ -68,7 +24,9 @@ RegisterToolCommand registration{
     "Searches 30 built-in positions to DEPTH (0 to 20, default 4), each by a fresh\n"
     "player on a cleared transposition table, book and learning off. One line per\n"
     "position, then 'Nodes searched: N', the search's signature: the same on every\n"
-    "run and in every build. Time and nodes per second go to standard error.\n"
+    "run and in every build. The time goes to standard error before that line, and\n"
+    "'Nodes/second: S' after it, last of all, so that a test framework reading the\n"
+    "merged output from the end finds the speed and then the count.\n"
     "Exit status: 0, 1 when a built-in position does not read, 2 for a bad DEPTH.\n",
     RunBench};
 

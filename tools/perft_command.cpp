@@ -41,7 +41,7 @@ int RunPerft(int argc, char** argv) {
 
     const auto start = std::chrono::steady_clock::now();
     const std::uint64_t leaves = PerftDivide(board, int(depth), PrintRootMove, nullptr);
-    PrintTotalAndRate(leaves, start, "leaves");
+    PrintTotalAndRate(leaves, start);
     return 0;
 }
 
@@ -50,7 +50,7 @@ RegisterToolCommand registration{
     "Counts the leaves of the tree of legal moves DEPTH plies deep (1 to 20) with the\n"
     "engine's own move generation and make/unmake. Prints one line per legal move,\n"
     "'e2e4: 20', then an empty line and 'Nodes searched: N'; the time taken and the\n"
-    "leaves per second go to standard error.\n"
+    "leaves per second (Nodes/second) go to standard error.\n"
     "Exit status: 0, or 2 for a bad DEPTH or position.\n",
     RunPerft};
 

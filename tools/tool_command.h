@@ -45,12 +45,16 @@ inline bool ReadWholeNumber(const char* text, long low, long high, long& value) 
 }
 
 // The closing lines of a counting command (perft, bench): the total on
-// standard output, the time since start and the count per second on standard
-// error, so that the output stays the same from run to run.
-inline void PrintTotalAndRate(unsigned long long total, std::chrono::steady_clock::time_point start,
-                              const char* unit) {
+// standard output, so that the output stays the same from run to run, with
+// the time before it and the count per second after it on standard error.
+// Read from the end with both streams merged, as test frameworks read a
+// bench, the last lines give the speed and then the count, and nothing after
+// them looks like a count of nodes.
+inline void PrintTotalAndRate(unsigned long long total, std::chrono::steady_clock::time_point start) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::fflush(stdout);
+    std::fprintf(stderr, "Time: %.3f s\n", seconds);
     std::printf("\nNodes searched: %llu\n", total);
     std::fflush(stdout);
-    std::fprintf(stderr, "time %.3f s, %.0f %s/s\n", seconds, seconds > 0 ? double(total) / seconds : 0.0, unit);
+    std::fprintf(stderr, "Nodes/second: %.0f\n", seconds > 0 ? double(total) / seconds : 0.0);
 }

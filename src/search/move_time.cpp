@@ -1,4 +1,4 @@
-#include "uci/move_time.h"
+#include "search/move_time.h"
 
 #include <algorithm>
 

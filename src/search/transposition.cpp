@@ -1,5 +1,8 @@
 #include "search/transposition.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <new>
 
 #include "core/fatal.h"
@@ -11,6 +14,46 @@ TranspositionTable::TranspositionTable() {
     // The search cannot run without both tables.
     if (!whiteTable || !blackTable || !usedSlots) FatalError("Out of memory allocating TranspositionTable");
     Clear();
+}
+
+bool TranspositionTable::Resize(std::uint32_t entries) {
+    if (entries == 0 || entries > UINT32_MAX / 2) return false;
+    TableEntry* white = new (std::nothrow) TableEntry[entries];
+    TableEntry* black = new (std::nothrow) TableEntry[entries];
+    std::uint32_t* used = new (std::nothrow) std::uint32_t[2 * std::size_t(entries)];
+    if (!white || !black || !used) {
+        delete[] white;
+        delete[] black;
+        delete[] used;
+        return false;
+    }
+    delete[] whiteTable;
+    delete[] blackTable;
+    delete[] usedSlots;
+    whiteTable = white;
+    blackTable = black;
+    usedSlots = used;
+    size = entries;
+    usedCount = 0;
+    return true;
+}
+
+int TranspositionTable::UsedPermille() const {
+    return int(std::uint64_t(usedCount) * 1000 / (2 * std::uint64_t(size)));
+}
+
+std::uint32_t TableEntriesForMegabytes(int megabytes) {
+    if (megabytes == DefaultTableMegabytes) return TranspositionTable::TableSize;
+    std::uint64_t entries = std::uint64_t(std::clamp(megabytes, 1, MaxTableMegabytes)) * 1024 * 1024 /
+                            TableBytesPerEntry;
+    auto isPrime = [](std::uint64_t n) {
+        if (n % 2 == 0) return n == 2;
+        for (std::uint64_t d = 3; d * d <= n; d += 2)
+            if (n % d == 0) return false;
+        return true;
+    };
+    while (!isPrime(entries)) --entries;
+    return std::uint32_t(entries);
 }
 
 TranspositionTable::~TranspositionTable() {

@@ -5,6 +5,7 @@
 // not include the side to move).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/board.h"
@@ -37,6 +38,11 @@ public:
 
     void Clear();
     void MarkAllOld();
+    // Makes both tables hold entries entries each, empty. False, with the
+    // tables left as they were, when the memory cannot be had.
+    bool Resize(std::uint32_t entries);
+    // Thousandths of the slots that hold a position.
+    int UsedPermille() const;
     // The entry of the position, or null.
     template <Side S> const TableEntry* Probe(std::uint32_t hash) const;
     // Stores move (with its score) for board's position, searched with the
@@ -58,6 +64,18 @@ private:
     std::uint32_t* usedSlots = nullptr;
     std::uint32_t usedCount = 0;
 };
+
+// The bytes one entry of each table takes, with its place in the index of used slots.
+constexpr std::size_t TableBytesPerEntry = 2 * (sizeof(TableEntry) + sizeof(std::uint32_t));
+// The table's memory as front ends offer it to set: the default is the size
+// the table is created with (about 2 MB), the most keeps every index inside
+// 32 bits.
+constexpr int DefaultTableMegabytes = 2;
+constexpr int MaxTableMegabytes = 32768;
+// The entries per table that fit in megabytes (1 to MaxTableMegabytes): a
+// prime, as the home slot is the hash modulo the size, and for the default
+// exactly the size the table is created with.
+std::uint32_t TableEntriesForMegabytes(int megabytes);
 
 // The program's one table, created when the program starts.
 TranspositionTable& ProgramTranspositionTable();

@@ -11,7 +11,7 @@
 #include "core/version.h"
 #include "search/computer_player.h"
 #include "search/transposition.h"
-#include "uci/move_time.h"
+#include "search/move_time.h"
 
 namespace {
 
@@ -119,7 +119,12 @@ struct UciEngine::GoCommand {
 
 UciEngine::UciEngine(UciLink& link) : link(link), report(link), board(std::make_unique<ChessBoard>()) {}
 
-UciEngine::~UciEngine() = default;
+UciEngine::~UciEngine() {
+    // The table is the program's: another engine in the same process starts
+    // with the size it is created with.
+    if (hashMegabytes != DefaultTableMegabytes)
+        ProgramTranspositionTable().Resize(TableEntriesForMegabytes(DefaultTableMegabytes));
+}
 
 void UciEngine::Error(const std::string& text) { link.WriteLine("info string error: " + text); }
 
@@ -155,6 +160,10 @@ bool UciEngine::Execute(std::string_view line) {
 void UciEngine::Identify() {
     link.WriteLine("id name Tolvane " + std::string(TrimmedVersion()));
     link.WriteLine("id author Quennick and the Tolvane developers");
+    link.WriteLine("option name Hash type spin default " + std::to_string(DefaultTableMegabytes) + " min 1 max " +
+                   std::to_string(MaxTableMegabytes));
+    link.WriteLine("option name Threads type spin default 1 min 1 max 1");
+    link.WriteLine("option name Ponder type check default false");
     link.WriteLine("option name OwnBook type check default true");
     link.WriteLine("option name LearnFile type string default <empty>");
     link.WriteLine("option name Clear Hash type button");
@@ -178,13 +187,28 @@ void UciEngine::SetOption(std::string_view line, const std::vector<UciWord>& wor
         while (!value.empty() && IsBlank(value.back())) value.remove_suffix(1);
     }
 
-    if (EqualIgnoringCase(name, "OwnBook")) {
-        if (EqualIgnoringCase(value, "true"))
-            ownBook = true;
-        else if (EqualIgnoringCase(value, "false"))
-            ownBook = false;
-        else
-            Error("OwnBook takes the value true or false, not " + Quoted(value));
+    if (EqualIgnoringCase(name, "Hash")) {
+        int megabytes = 0;
+        if (!ReadNumber(value, 1, MaxTableMegabytes, megabytes))
+            return Error("Hash takes a whole number of MB from 1 to " + std::to_string(MaxTableMegabytes) + ", not " +
+                         Quoted(value) + "; it stays " + std::to_string(hashMegabytes));
+        if (megabytes == hashMegabytes) return;  // a GUI that repeats its settings keeps the table's contents
+        if (!ProgramTranspositionTable().Resize(TableEntriesForMegabytes(megabytes)))
+            return Error("Hash: no memory for " + std::to_string(megabytes) + " MB; it stays " +
+                         std::to_string(hashMegabytes));
+        hashMegabytes = megabytes;
+    } else if (EqualIgnoringCase(name, "Threads")) {
+        // The search runs on one thread; the option is there because
+        // testers set it on every engine.
+        int threads = 0;
+        if (!ReadNumber(value, 1, 1, threads)) Error("Threads: the search runs on 1 thread, not " + Quoted(value));
+    } else if (EqualIgnoringCase(name, "Ponder")) {
+        // Only tells the engine that the GUI may ask it to ponder, which
+        // "go ponder" does whatever this says.
+        bool on = false;
+        ReadCheck("Ponder", value, on);
+    } else if (EqualIgnoringCase(name, "OwnBook")) {
+        ReadCheck("OwnBook", value, ownBook);
     } else if (EqualIgnoringCase(name, "LearnFile")) {
         learnFile = value == "<empty>" ? std::string() : std::string(value);
         if (learnFile.find('\0') != std::string::npos) {
@@ -205,6 +229,18 @@ void UciEngine::SetOption(std::string_view line, const std::vector<UciWord>& wor
     } else {
         Error("unknown option " + Quoted(name));
     }
+}
+
+bool UciEngine::ReadCheck(std::string_view name, std::string_view value, bool& on) {
+    if (EqualIgnoringCase(value, "true"))
+        on = true;
+    else if (EqualIgnoringCase(value, "false"))
+        on = false;
+    else {
+        Error(std::string(name) + " takes the value true or false, not " + Quoted(value));
+        return false;
+    }
+    return true;
 }
 
 void UciEngine::NewGame() {

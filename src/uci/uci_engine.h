@@ -12,6 +12,7 @@
 
 #include "core/board.h"
 #include "search/search_signal.h"
+#include "search/transposition.h"
 #include "uci/uci_report.h"
 
 class ComputerChessPlayer;
@@ -81,6 +82,9 @@ private:
     void Search(GoCommand& go);
     void Configure(GoCommand& go);
     void Error(const std::string& text);
+    // A check option's value into on; false, with the error told, for
+    // anything but true or false.
+    bool ReadCheck(std::string_view name, std::string_view value, bool& on);
 
     UciLink& link;
     UciReport report;
@@ -88,5 +92,6 @@ private:
     std::unique_ptr<ChessBoard> board;
     bool fromInitial = true;  // the game's history starts at the initial position
     bool ownBook = true;
+    int hashMegabytes = DefaultTableMegabytes;
     std::string learnFile;
 };

@@ -1,7 +1,7 @@
 // The share of the clock a move may use.
 #include <gtest/gtest.h>
 
-#include "uci/move_time.h"
+#include "search/move_time.h"
 
 namespace {
 

@@ -14,6 +14,9 @@ const std::string Banner = "Tolvane 1.137 KZ (UCI version)\n";
 const std::string Identity =
     "id name Tolvane 1.137 KZ\n"
     "id author Quennick and the Tolvane developers\n"
+    "option name Hash type spin default 2 min 1 max 32768\n"
+    "option name Threads type spin default 1 min 1 max 1\n"
+    "option name Ponder type check default false\n"
     "option name OwnBook type check default true\n"
     "option name LearnFile type string default <empty>\n"
     "option name Clear Hash type button\n"

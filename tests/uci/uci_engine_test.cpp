@@ -15,6 +15,9 @@ namespace {
 
 TEST_F(UciTest, IdentifiesItselfWithItsOptions) {
     EXPECT_EQ(Run("uci"), (std::vector<std::string>{"id name Tolvane 1.137 KZ", "id author Quennick and the Tolvane developers",
+                                                    "option name Hash type spin default 2 min 1 max 32768",
+                                                    "option name Threads type spin default 1 min 1 max 1",
+                                                    "option name Ponder type check default false",
                                                     "option name OwnBook type check default true",
                                                     "option name LearnFile type string default <empty>",
                                                     "option name Clear Hash type button", "uciok"}));
@@ -121,7 +124,7 @@ TEST_F(UciTest, ReportsEveryBadCommandOptionAndNumber) {
     const std::vector<Case> cases = {
         {"hello", {"unknown command 'hello'"}},
         {std::string("\x01\xff\x7f", 3), {"unknown command '\?\?\?'"}},
-        {"setoption name Hash value 64", {"unknown option 'Hash'"}},
+        {"setoption name Hashes value 64", {"unknown option 'Hashes'"}},
         {"setoption", {"setoption needs 'name'"}},
         {"setoption name OwnBook value yes", {"OwnBook takes the value true or false, not 'yes'"}},
         {"setoption name LearnFile value /nonexistent-dir/x.tre",
@@ -215,6 +218,62 @@ TEST_F(UciTest, LearnFileIsUsedAndFedForTimedGamesFromTheStart) {
     Run("position startpos moves d2d4\ngo movetime 200");
     EXPECT_EQ(std::filesystem::file_size(file), size);
     std::filesystem::remove(file);
+}
+
+// Hash sizes the table in MB, its default being the size it is created
+// with; a value out of range, or one that is no number, changes nothing.
+TEST_F(UciTest, HashResizesTheTableAndBadOptionValuesChangeNothing) {
+    const TranspositionTable& table = ProgramTranspositionTable();
+    ASSERT_EQ(table.size, TranspositionTable::TableSize);
+    struct Case {
+        const char* line;
+        std::uint32_t entries;  // of each table afterwards
+        const char* error;      // null: none
+    };
+    const std::uint32_t sixteen = TableEntriesForMegabytes(16);
+    const Case cases[] = {
+        {"setoption name Hash value 16", sixteen, nullptr},
+        {"setoption name hash value 16", sixteen, nullptr},
+        {"setoption name Hash value 0", sixteen, "Hash takes a whole number of MB from 1 to 32768, not '0'; it stays 16"},
+        {"setoption name Hash value 32769", sixteen,
+         "Hash takes a whole number of MB from 1 to 32768, not '32769'; it stays 16"},
+        {"setoption name Hash value 8MB", sixteen, "Hash takes a whole number of MB from 1 to 32768, not '8MB'; it stays 16"},
+        {"setoption name Hash", sixteen, "Hash takes a whole number of MB from 1 to 32768, not ''; it stays 16"},
+        {"setoption name Threads value 1", sixteen, nullptr},
+        {"setoption name Threads value 2", sixteen, "Threads: the search runs on 1 thread, not '2'"},
+        {"setoption name Ponder value true", sixteen, nullptr},
+        {"setoption name Ponder value on", sixteen, "Ponder takes the value true or false, not 'on'"},
+        {"setoption name Hash value 1", TableEntriesForMegabytes(1), nullptr},
+        {"setoption name Hash value 2", TranspositionTable::TableSize, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(Errors(Run(c.line)), c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{});
+        EXPECT_EQ(table.size, c.entries);
+    }
+    // Each size is a prime that fills its megabytes, no more.
+    for (const int megabytes : {1, 16, 1000}) {
+        const std::uint32_t entries = TableEntriesForMegabytes(megabytes);
+        EXPECT_LE(entries * TableBytesPerEntry, std::size_t(megabytes) << 20);
+        EXPECT_GT(entries * TableBytesPerEntry, (std::size_t(megabytes) << 20) * 99 / 100);
+        for (std::uint32_t d = 2; d * d <= entries; ++d) ASSERT_NE(entries % d, 0u) << megabytes << " MB";
+    }
+
+    // A search in a bigger table is the same search as long as the table
+    // does not fill.
+    Run("setoption name OwnBook value false\nposition startpos moves e2e4");
+    SeedChessRandom(1);
+    const auto small = Run("go depth 3");
+    Run("setoption name Hash value 64\nucinewgame\nposition startpos moves e2e4");
+    SeedChessRandom(1);
+    const auto big = Run("go depth 3");
+    EXPECT_EQ(big.back(), small.back());
+    const std::regex nodes(".* nodes (\\d+) .*");
+    std::smatch inSmall, inBig;
+    ASSERT_TRUE(std::regex_match(small.end()[-2], inSmall, nodes));
+    ASSERT_TRUE(std::regex_match(big.end()[-2], inBig, nodes));
+    EXPECT_EQ(inBig[1], inSmall[1]);
+    EXPECT_EQ(table.size, TableEntriesForMegabytes(64));
 }
 
 TEST_F(UciTest, ClearHashEmptiesTheTable) {
