@@ -4,13 +4,14 @@
 # whole-program tests a headless GUI, an opponent engine, the adapter that
 # lets the GUI play the UCI engine, a speech synthesiser,
 # the fuzzing runtime, strace for the test that kills the engine after each
-# write, and what building and checking the Debian package runs. Packages
+# write, what building and checking the Debian package runs, and a headless
+# browser (with the fonts its chess glyphs come from) for the tool's pages. Packages
 # already present are left alone.
 set -euo pipefail
 
 packages=(g++ cmake ninja-build libgtest-dev googletest libbenchmark-dev
           xboard xvfb xauth fairymax polyglot espeak-ng sox clang libclang-rt-14-dev strace
-          dpkg-dev file groff-base)
+          dpkg-dev file groff-base chromium fonts-dejavu-core)
 
 missing=()
 for p in "${packages[@]}"; do

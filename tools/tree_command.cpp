@@ -1,4 +1,5 @@
-// tolvane-tool tree [FILE]: lists a learning-tree file as an indented tree.
+// tolvane-tool tree [--html OUT] [FILE]: lists a learning-tree file as an
+// indented tree, or writes it as a page to browse.
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -6,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "html_tree.h"
 #include "knowledge/lrntree.h"
 #include "knowledge/tree_report.h"
 #include "tool_command.h"
@@ -37,26 +39,48 @@ bool Readable(const char* path) {
     return !failed;
 }
 
+int Usage(const char* problem) {
+    std::fprintf(stderr, "tree: %s\n", problem);
+    PrintToolUsage("tree", stderr);
+    return 2;
+}
+
 int RunTree(int argc, char** argv) {
-    if (argc > 2) {
-        std::fprintf(stderr, "tree: one FILE at most\n");
-        PrintToolUsage("tree", stderr);
-        return 2;
+    const char* page = nullptr;
+    const char* path = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--html") == 0) {
+            if (i + 1 == argc) return Usage("a file name must follow --html");
+            page = argv[++i];
+        } else if (argv[i][0] == '-' && argv[i][1] == '-') {
+            return Usage((std::string("unknown option ") + argv[i]).c_str());
+        } else if (path) {
+            return Usage("one FILE at most");
+        } else {
+            path = argv[i];
+        }
     }
-    const char* path = argc == 2 ? argv[1] : LearnTreeFileName;
+    if (!path) path = LearnTreeFileName;
     if (!Readable(path)) return 2;
+    if (page) return WriteLearnTreePage(path, page, stderr);
     return PrintLearnTree(path, stdout, stderr);
 }
 
 RegisterToolCommand registration{
-    "tree", "tree [FILE]", "list a learning file (default tolvane.tre) as an indented tree",
+    "tree", "tree [--html OUT] [FILE]", "list a learning file (default tolvane.tre) as an indented tree",
     "Lists a learning file as an indented tree, one line per record: its move,\n"
     "thinkTime (hundredths of a second), netResult, evalCount, useCount and\n"
     "[record N]; replies are indented under the move they answer, alternatives\n"
     "follow in list order. A damaged file is listed up to a line\n"
     "'damaged at record N: ...'.\n"
+    "With --html OUT it writes the tree instead as one self-contained page OUT\n"
+    "to open in a browser: each move in SAN with its uses, the uses of its line,\n"
+    "its net result for the side that played it, and for searched moves the\n"
+    "stored score and think time; most-used lines first, the position after\n"
+    "any move on a board beside it, the listing's damage notes above it.\n"
     "Exit status: 0 for a sound file, 1 for a damaged one, 2 when the file is\n"
-    "missing, a directory or cannot be read, or for bad arguments.\n",
+    "missing, a directory or cannot be read, when OUT cannot be written, or for\n"
+    "bad arguments.\n",
     RunTree};
 
 }  // namespace
