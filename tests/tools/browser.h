@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -44,13 +45,17 @@ inline std::string RunCommand(const std::string& command, int& status) {
 // profile under the test's temporary folder keeps the run away from any
 // user's browser; as root the browser only starts without its sandbox.
 inline std::string RenderedPage(const std::filesystem::path& page, const std::string& fragment = "") {
-    const std::filesystem::path profile = std::filesystem::path(testing::TempDir()) / "chromium-profile";
+    // One profile per run: two browsers never share one.
+    std::string profile = (std::filesystem::path(testing::TempDir()) / "chromium-profile-XXXXXX").string();
+    if (!mkdtemp(profile.data())) return "";
     const std::string command = "timeout 60 '" + ChromiumPath() + "' --headless --disable-gpu" +
-                                (geteuid() == 0 ? " --no-sandbox" : "") + " --user-data-dir='" + profile.string() +
+                                (geteuid() == 0 ? " --no-sandbox" : "") + " --user-data-dir='" + profile +
                                 "' --dump-dom 'file://" + std::filesystem::absolute(page).string() + fragment +
                                 "' 2>/dev/null";
     int status;
     std::string dom = RunCommand(command, status);
+    std::error_code ignored;
+    std::filesystem::remove_all(profile, ignored);
     return status == 0 ? dom : "";
 }
 
