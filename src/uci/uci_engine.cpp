@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <limits>
+#include <unistd.h>
 
 #include "core/fen.h"
 #include "core/notation.h"
+#include "core/plain_file.h"
 #include "core/version.h"
 #include "search/computer_player.h"
 #include "search/transposition.h"
@@ -40,10 +43,14 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
            });
 }
 
+// value changes only when the text is a number in range.
 template <typename Number> bool ReadNumber(std::string_view text, Number low, Number high, Number& value) {
     if (!text.empty() && text[0] == '+') text.remove_prefix(1);  // "+5" is a number too
-    const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return status == std::errc() && end == text.data() + text.size() && value >= low && value <= high;
+    Number read{};
+    const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), read);
+    if (status != std::errc() || end != text.data() + text.size() || read < low || read > high) return false;
+    value = read;
+    return true;
 }
 
 // The side to move has a legal move.
@@ -216,14 +223,7 @@ void UciEngine::SetOption(std::string_view line, const std::vector<UciWord>& wor
             return Error("LearnFile: a file name cannot hold a NUL byte; learning is off");
         }
         if (learnFile.empty()) return;
-        // A missing file is an empty tree, which the first search creates.
-        std::FILE* file = std::fopen(learnFile.c_str(), "ab");
-        if (file == nullptr) {
-            Error("LearnFile: cannot open or create " + Quoted(learnFile) + "; learning is off");
-            learnFile.clear();
-            return;
-        }
-        std::fclose(file);
+        CheckLearnFile();
     } else if (EqualIgnoringCase(name, "Clear Hash")) {
         ProgramTranspositionTable().Clear();
     } else {
@@ -241,6 +241,28 @@ bool UciEngine::ReadCheck(std::string_view name, std::string_view value, bool& o
         return false;
     }
     return true;
+}
+
+// A missing file is an empty tree, which this creates. The name must be a
+// regular file itself: a link is not followed, a FIFO is not waited on. A file
+// that may only be read still gives moves; nothing is filed in it.
+void UciEngine::CheckLearnFile() {
+    int fd = OpenPlainFile(learnFile.c_str(), PlainAccess::UpdateOrCreate);
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        fd = OpenPlainFile(learnFile.c_str(), PlainAccess::Read);
+        if (fd >= 0) link.WriteLine("info string LearnFile " + Quoted(learnFile) +
+                                    " may only be read: its moves are played, nothing is filed in it");
+    }
+    if (fd >= 0) {
+        ::close(fd);
+        return;
+    }
+    const std::string name = Quoted(learnFile);
+    Error("LearnFile: " + (errno == ELOOP    ? name + " is a symbolic link, which is not followed"
+                           : errno == EINVAL ? name + " is not a regular file"
+                                             : "cannot open or create " + name) +
+          "; learning is off");
+    learnFile.clear();
 }
 
 void UciEngine::NewGame() {

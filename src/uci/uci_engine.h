@@ -75,6 +75,7 @@ private:
     struct GoCommand;
     void Identify();
     void SetOption(std::string_view line, const std::vector<UciWord>& words, std::size_t at);
+    void CheckLearnFile();
     void NewGame();
     void Position(const std::vector<UciWord>& words, std::size_t at);
     void Go(const std::vector<UciWord>& words, std::size_t at);
