@@ -1,5 +1,6 @@
-// tolvane-tool eval [--ply N] [POSITION]: the static evaluation of a position by the
-// computer player's evaluator for the side to move, with one line per term.
+// tolvane-tool eval [--ply N] [--html OUT] [POSITION]: the static evaluation of a
+// position by the computer player's evaluator for the side to move, with one
+// line per term, or as a page with the terms on the board.
 // The positional lines come from the evaluation's own trace, so they show
 // exactly what the evaluator added.
 #include <cstdio>
@@ -11,6 +12,8 @@
 #include "core/board_traits.h"
 #include "eval/material.h"
 #include "eval/positional.h"
+#include "eval_breakdown.h"
+#include "html_eval.h"
 #include "position_args.h"
 #include "search_support.h"
 #include "tool_command.h"
@@ -48,11 +51,17 @@ const char* PieceName(PieceCode piece) {
     return Names[KindOf(piece)];
 }
 
-void PrintBreakdown(const ChessBoard& board) {
-    PositionalTrace trace;
-    PositionalEval(board, &trace);
-    const Score material = WithSide(board.whiteToMove, [&]<Side S>() { return MaterialWithKing<S>(board); });
-    std::printf("material: %d\n", int(material));
+EvalBreakdown TakeApart(const ChessBoard& board) {
+    EvalBreakdown breakdown;
+    breakdown.positional = PositionalEval(board, &breakdown.trace);
+    breakdown.material = WithSide(board.whiteToMove, [&]<Side S>() { return MaterialWithKing<S>(board); });
+    breakdown.tempo = Tempo(board);
+    return breakdown;
+}
+
+void PrintBreakdown(const EvalBreakdown& breakdown) {
+    const PositionalTrace& trace = breakdown.trace;
+    std::printf("material: %d\n", int(breakdown.material));
     std::printf("white king: %d\n", int(trace.whiteKing));
     std::printf("black king: %d\n", int(trace.blackKing));
     for (int i = 0; i < trace.pieceCount; ++i) {
@@ -62,17 +71,21 @@ void PrintBreakdown(const ChessBoard& board) {
     }
     std::printf("pawn majority: %d\n", int(trace.pawnMajority));
     std::printf("bishop pair: %d\n", int(trace.bishopPair));
-    std::printf("tempo: %d\n", int(Tempo(board)));
+    std::printf("tempo: %d\n", int(breakdown.tempo));
 }
 
 int RunEval(int argc, char** argv) {
     long ply = 0;
+    const char* page = nullptr;
     std::vector<std::string> position;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--ply") == 0) {
             if (i + 1 == argc) return Usage("a number must follow --ply");
             if (!ReadWholeNumber(argv[++i], 0, MaxPly, ply))
                 return Usage(("--ply takes a whole number from 0 to " + std::to_string(MaxPly)).c_str());
+        } else if (std::strcmp(argv[i], "--html") == 0) {
+            if (i + 1 == argc) return Usage("a file name must follow --html");
+            page = argv[++i];
         } else if (argv[i][0] == '-' && argv[i][1] == '-') {
             return Usage((std::string("unknown option ") + argv[i]).c_str());
         } else {
@@ -89,16 +102,30 @@ int RunEval(int argc, char** argv) {
     player->SelectEvaluators(board);
     const ComputerChessPlayer::Evaluator evaluator = board.whiteToMove ? player->whiteEval : player->blackEval;
 
+    EvalBreakdown breakdown;
     if (evaluator == &ComputerChessPlayer::EndgameEval)
+        breakdown.endgame = true;
+    else
+        breakdown = TakeApart(board);
+    breakdown.eval = ((*player).*evaluator)(board, int(ply), WideAlpha, WideBeta);
+
+    if (page) {
+        if (!WriteEvalPage(page, board, breakdown, error)) {
+            std::fprintf(stderr, "eval: %s\n", error.c_str());
+            return 2;
+        }
+        return 0;
+    }
+    if (breakdown.endgame)
         std::printf("endgame: yes\n");
     else
-        PrintBreakdown(board);
-    std::printf("eval: %d\n", int(((*player).*evaluator)(board, int(ply), WideAlpha, WideBeta)));
+        PrintBreakdown(breakdown);
+    std::printf("eval: %d\n", int(breakdown.eval));
     return 0;
 }
 
 RegisterToolCommand registration{
-    "eval", "eval [--ply N] [POSITION]", "static evaluation of a position, term by term",
+    "eval", "eval [--ply N] [--html OUT] [POSITION]", "static evaluation of a position, term by term",
     "Prints the static evaluation of the position by the computer player's evaluator\n"
     "for the side to move, at ply N (0 to 99, default 0), with a window so wide that\n"
     "the lazy return never applies: 'material:', 'white king:', 'black king:', one\n"
@@ -107,7 +134,12 @@ RegisterToolCommand registration{
     "last 'eval: S'. A bare king against a rook or a queen prints 'endgame: yes'\n"
     "instead of the terms. For a mated, stalemated or drawn position eval is the\n"
     "mate or draw score.\n"
-    "Exit status: 0, or 2 for bad arguments or a bad position.\n",
+    "With --html OUT it writes the same numbers instead as one self-contained page\n"
+    "OUT to open in a browser: the board with each piece's term on its square,\n"
+    "coloured from bad to good for its owner, the side totals, the material and\n"
+    "the other terms beside it.\n"
+    "Exit status: 0, or 2 for bad arguments, a bad position or when OUT cannot be\n"
+    "written.\n",
     RunEval};
 
 }  // namespace

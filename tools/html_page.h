@@ -12,6 +12,8 @@
 // that the data can never close the script element it sits in.
 void AppendJsonString(std::string& out, std::string_view text);
 
+void AppendNumber(std::string& out, long long value);
+
 // The FEN of the position: placement, side to move, castling rights as the
 // board's moved bits still allow them, the en-passant square after a double
 // step, the half-move clock and the move number.

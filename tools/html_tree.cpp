@@ -1,7 +1,6 @@
 #include "html_tree.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <vector>
 
@@ -42,12 +41,6 @@ int ListingNotes(const std::string& treePath, std::vector<std::string>& notes, s
     }
     std::fclose(listing);
     return status;
-}
-
-void AppendNumber(std::string& out, long long value) {
-    char text[24];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    out.append(text, end);
 }
 
 // One move made on the board on the way down, to be taken back on the way up.

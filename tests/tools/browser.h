@@ -41,7 +41,8 @@ inline std::string RunCommand(const std::string& command, int& status) {
 }
 
 // The rendered document of page (a file path) with fragment appended to its
-// address ("#all" and the like); empty when the browser failed. A private
+// address ("#all" and the like), its script elements removed; empty when the
+// browser failed. A private
 // profile under the test's temporary folder keeps the run away from any
 // user's browser; as root the browser only starts without its sandbox.
 inline std::string RenderedPage(const std::filesystem::path& page, const std::string& fragment = "") {
@@ -56,7 +57,14 @@ inline std::string RenderedPage(const std::filesystem::path& page, const std::st
     std::string dom = RunCommand(command, status);
     std::error_code ignored;
     std::filesystem::remove_all(profile, ignored);
-    return status == 0 ? dom : "";
+    if (status != 0) return "";
+    // The page's script and data are left out: the tests read what the
+    // script made of them, never the text it was made from.
+    for (std::size_t open; (open = dom.find("<script")) != std::string::npos;) {
+        const std::size_t close = dom.find("</script>", open);
+        dom.erase(open, close == std::string::npos ? std::string::npos : close + 9 - open);
+    }
+    return dom;
 }
 
 inline std::string ReadWholeFile(const std::filesystem::path& path) {
