@@ -119,6 +119,7 @@ function Start() {
   if (D.endgame) {
     document.getElementById("endgame").textContent =
       "A bare king against a rook or a queen: the endgame evaluator scores this position as a whole, without terms.";
+    document.body.dataset.openedMs = Math.round(performance.now());
     document.body.dataset.ready = "1";
     return;
   }
@@ -144,6 +145,7 @@ function Start() {
     h += '<tr class="term" data-square="' + square + '"><td>' + (c === c.toUpperCase() ? "white " : "black ") +
          Names[c.toLowerCase()] + "</td><td>" + square + "</td>" + Cell(Signed(v), ToneClass(v)) + "</tr>";
   document.getElementById("pieces").innerHTML = h;
+  document.body.dataset.openedMs = Math.round(performance.now());
   document.body.dataset.ready = "1";
 }
 Start();

@@ -204,6 +204,9 @@ bool WriteHtmlPage(const std::string& path, std::string_view title, std::string_
     page += "\n<script type=\"application/json\" id=\"data\">";
     page += json;
     page += "</script>\n<script>";
+    // When the page had loaded, counted from the start of loading; the tool
+    // that renders the pages reads it.
+    page += "addEventListener(\"load\", () => { document.body.dataset.loadedMs = Math.round(performance.now()); });\n";
     page += BoardScript;
     page += script;
     page += "</script>\n</body>\n</html>\n";

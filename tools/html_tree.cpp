@@ -261,6 +261,8 @@ function KidsOf(i) {
   return list || [];
 }
 
+// Deep lines indent less per ply, so that a move 30 plies down still shows.
+function Indent(d) { return d <= 16 ? 12 * d : 192 + 6 * (d - 16); }
 function Signed(v) { return v > 0 ? "+" + v : String(v); }
 function ScoreText(s) {
   if (s === null) return "";
@@ -289,7 +291,7 @@ function MakeRow(i) {
   row.dataset.record = n[RECORD];
   const has = kids[i + 1] !== null;
   row.innerHTML =
-    '<span class="san" style="padding-left:' + (depth[i] * 16) + 'px"><span class="tog">' + (has ? "\u25B8" : "") +
+    '<span class="san" style="padding-left:' + Indent(depth[i]) + 'px"><span class="tog">' + (has ? "\u25B8" : "") +
     '</span><span class="num">' + Number_(i) + '</span><span class="mv">' + Esc(MoveText(i)) + '</span>' +
     (n[SAN] === "" ? '<span class="hint">not a legal move here</span>' : "") + '</span>' +
     '<span class="bar">' + (net > 0 ? '<i class="w" style="width:' + w + '%"></i>' : net < 0 ?
@@ -314,7 +316,7 @@ function ShowMore(parent, box) {
   if (end < list.length) {
     const more = document.createElement("button");
     more.className = "more";
-    more.style.marginLeft = (40 + 16 * (parent < 0 ? 0 : depth[parent] + 1)) + "px";
+    more.style.marginLeft = (40 + Indent(parent < 0 ? 0 : depth[parent] + 1)) + "px";
     more.textContent = "show " + Math.min(ShownAtOnce, list.length - end) + " more of " + (list.length - end) +
                        " less used moves";
     more.onclick = () => ShowMore(parent, box);
@@ -449,7 +451,7 @@ function Start() {
   const m = /^record=(\d+)$/.exec(hash);
   let pick = -1;
   if (m) for (let i = 0; i < N; ++i) if (Nodes[i][RECORD] === Number(m[1])) pick = i;
-  if (pick >= 0) { Reveal(pick); rowOf[pick].scrollIntoView({ block: "center" }); }
+  if (pick >= 0) { Reveal(pick); rowOf[pick].scrollIntoView({ block: "nearest" }); }
   Select(pick);
 
   tree.addEventListener("click", e => {
@@ -485,6 +487,9 @@ function Start() {
   };
   document.getElementById("collapse").onclick = () => { for (let i = 0; i < N; ++i) Close(i); };
   document.getElementById("open-below").onclick = () => OpenBelow(selected, rendered + 3000);
+  // How long the page took to open, from the start of loading; the tool
+  // that renders the pages reads it.
+  document.body.dataset.openedMs = Math.round(performance.now());
   document.body.dataset.ready = "1";
 }
 Start();
