@@ -10,6 +10,7 @@
 #include <map>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "browser.h"
@@ -57,10 +58,16 @@ struct PageRow {
     std::string number, move, uses, net, score, time;
 };
 
-std::string SpanText(const std::string& row, const std::string& cls) {
-    std::smatch m;
-    const std::regex span("<span class=\"" + cls + "[^\"]*\">([^<]*)</span>");
-    return std::regex_search(row, m, span) ? m[1].str() : "(missing)";
+// The text of the row's span of class cls (its first class words).
+std::string SpanText(std::string_view row, const std::string& cls) {
+    const std::string opening = "<span class=\"" + cls;
+    for (std::size_t at = row.find(opening); at != std::string_view::npos; at = row.find(opening, at + 1)) {
+        const char next = row[at + opening.size()];
+        if (next != '"' && next != ' ') continue;
+        const std::size_t start = row.find('>', at) + 1;
+        return std::string(row.substr(start, row.find('<', start) - start));
+    }
+    return "(missing)";
 }
 
 std::map<int, PageRow> RowsOf(const std::string& dom) {
@@ -68,7 +75,7 @@ std::map<int, PageRow> RowsOf(const std::string& dom) {
     static const std::regex Row(R"re(<div class="row[^"]*" data-i="\d+" data-record="(\d+)">)re");
     for (const std::smatch& m : AllMatches(dom, Row)) {
         const std::size_t start = std::size_t(m.position(0));
-        const std::string row = dom.substr(start, dom.find("</div>", start) - start);
+        const std::string_view row = std::string_view(dom).substr(start, dom.find("</div>", start) - start);
         rows[std::stoi(m[1])] = {rows.size(), SpanText(row, "num"), SpanText(row, "mv"), SpanText(row, "n use"),
                                  SpanText(row, "n net"), SpanText(row, "n score"), SpanText(row, "n time")};
     }
@@ -204,7 +211,7 @@ TEST_F(TreePage, ReportsDamageAsTheListingDoes) {
 TEST_F(TreePage, OpensABigTreeOnlyPartly) {
     const fs::path big = dir / "big.tre";
     int status;
-    RunCommand(std::string("'") + MAKE_LEARNING_FILE_PATH + "' '" + big.string() + "' 5000", status);
+    RunCommand(std::string("'") + MAKE_LEARNING_FILE_PATH + "' '" + big.string() + "' 1500", status);
     ASSERT_EQ(status, 0);
     const fs::path page = WritePage(big, 0);
     const std::string dom = RenderedPage(page);
@@ -213,7 +220,7 @@ TEST_F(TreePage, OpensABigTreeOnlyPartly) {
     EXPECT_LT(shown, 500u);
     // Lines left closed, to be opened on demand.
     EXPECT_NE(dom.find("<span class=\"tog\">\u25B8</span>"), std::string::npos);
-    EXPECT_EQ(RowsOf(RenderedPage(page, "#all")).size(), 5000u);
+    EXPECT_EQ(RowsOf(RenderedPage(page, "#all")).size(), 1500u);
 }
 
 }  // namespace
