@@ -101,7 +101,9 @@ function ToneClass(v) { return v > 0 ? "good" : v < 0 ? "bad" : "even"; }
 
 function Start() {
   const toMove = D.fen.split(" ")[1] === "w" ? "White" : "Black";
-  document.getElementById("sub").textContent = D.fen;
+  // The board keeps no move number, so the page shows the position without
+  // the move counters.
+  document.getElementById("sub").textContent = D.fen.split(" ").slice(0, 4).join(" ");
   document.getElementById("eval").innerHTML = '<span id="eval-score">' + Signed(D.eval) + "</span>" +
     '<span class="endgame"> from White\u2019s side, ' + toMove + " to move</span>";
   const marks = {};

@@ -215,7 +215,7 @@ const char* const TreeBody = R"html(
     </div>
     <div class="head"><span>move</span><span>won / lost</span><span class="n" title="times a search stored or picked this move">uses</span>
       <span class="n" title="uses of this move and every move below it">line</span><span class="n" title="games won minus games lost through this move, for the side that played it">net</span>
-      <span class="n" title="stored score, from White's side; about 100 to a pawn">score</span><span class="n" title="think time of the search that stored it">time</span></div>
+      <span class="n" title="stored score, from White's side; about 100 to a pawn">score</span><span class="n" title="think time: the time limit of the search that stored it">time</span></div>
     <div id="tree" tabindex="0"></div>
   </section>
   <aside class="card">

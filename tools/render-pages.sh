@@ -21,7 +21,7 @@ browser=$(command -v chromium) || { echo "render-pages: chromium is not installe
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-flags=(--headless --disable-gpu --hide-scrollbars --user-data-dir="$scratch/profile")
+flags=(--headless --disable-gpu --disable-dev-shm-usage --hide-scrollbars --user-data-dir="$scratch/profile")
 [ "$(id -u)" -ne 0 ] || flags+=(--no-sandbox)
 
 # The position of the eval screenshot: a queen's gambit in which White has

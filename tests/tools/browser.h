@@ -49,7 +49,7 @@ inline std::string RenderedPage(const std::filesystem::path& page, const std::st
     // One profile per run: two browsers never share one.
     std::string profile = (std::filesystem::path(testing::TempDir()) / "chromium-profile-XXXXXX").string();
     if (!mkdtemp(profile.data())) return "";
-    const std::string command = "timeout 60 '" + ChromiumPath() + "' --headless --disable-gpu" +
+    const std::string command = "timeout 60 '" + ChromiumPath() + "' --headless --disable-gpu --disable-dev-shm-usage" +
                                 (geteuid() == 0 ? " --no-sandbox" : "") + " --user-data-dir='" + profile +
                                 "' --dump-dom 'file://" + std::filesystem::absolute(page).string() + fragment +
                                 "' 2>/dev/null";

@@ -208,6 +208,32 @@ TEST_F(TreePage, ReportsDamageAsTheListingDoes) {
     }
 }
 
+TEST_F(TreePage, AMoveThatIsNotLegalIsShownWithoutABoard) {
+    // 1. e4 becomes e2-e5, which no pawn can play: the listing prints it as
+    // it prints any move, and the page keeps it and its replies, marked.
+    const fs::path file = dir / "illegal.tre";
+    fs::copy_file(tree, file);
+    {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(1);
+        f.put(char(6 + 12 * 6));  // the destination byte: e5
+    }
+    const Listing listing = ListTree(file);
+    ASSERT_EQ(listing.records.at(0).move, "e2e5");
+    int reply = -1;
+    for (const auto& [record, listed] : listing.records)
+        if (listed.depth == 1 && listed.move == "e7e5") reply = record;
+    ASSERT_GE(reply, 0);
+    const std::string dom = RenderedPage(WritePage(file, listing.status), "#record=" + std::to_string(reply));
+    const std::map<int, PageRow> rows = RowsOf(dom);
+    ASSERT_TRUE(rows.count(0) && rows.count(reply));
+    EXPECT_EQ(rows.at(0).move, "e2e5");
+    EXPECT_EQ(rows.at(reply).move, "e7e5");  // below it no move has a SAN either
+    EXPECT_NE(dom.find("class=\"row bad-move\" data-i=\"0\" data-record=\"0\""), std::string::npos);
+    EXPECT_NE(dom.find("no position: the move is not legal after the line above"), std::string::npos);
+    EXPECT_EQ(dom.find("<g data-square="), std::string::npos);
+}
+
 TEST_F(TreePage, OpensABigTreeOnlyPartly) {
     const fs::path big = dir / "big.tre";
     int status;
