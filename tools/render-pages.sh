@@ -50,7 +50,7 @@ fi
 (cd "$scratch" && "$maker" large.tre 100000 && "$tool" tree --html large.html large.tre)
 # Three loads of each page: the wall time of a whole browser run (start-up
 # included) and what the page itself counted from the start of loading to
-# its script's end and to the load event.
+# its script's end and to the load event; then one run to a screenshot.
 for page in tree eval large; do
   size=$(stat -c %s "$scratch/$page.html")
   for run in 1 2 3; do
@@ -61,4 +61,10 @@ for page in tree eval large; do
     loaded=$(grep -o 'data-loaded-ms="[0-9]*"' "$scratch/dom" | grep -o '[0-9]*' || echo '?')
     echo "$page page ($size bytes), run $run: browser run $(( (end - start) / 1000000 )) ms, page ready after $opened ms, loaded after $loaded ms"
   done
+  # A browser run to the painted page, without writing the document back out
+  # (which for the large page is most of the run above).
+  start=$(date +%s%N)
+  "$browser" "${flags[@]}" --window-size=1200,760 --screenshot="$scratch/shot.png" "file://$scratch/$page.html" 2>/dev/null
+  end=$(date +%s%N)
+  echo "$page page: browser run to a screenshot $(( (end - start) / 1000000 )) ms"
 done
