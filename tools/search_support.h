@@ -31,7 +31,7 @@ inline int MateMoves(Score whiteScore) {
 
 class ToolSearchUI : public SilentUI {
 public:
-    explicit ToolSearchUI(bool printThinking) : printThinking(printThinking) {}
+    explicit ToolSearchUI(bool thinking) : printThinking(thinking) {}
     ~ToolSearchUI() override { FlushPending(); }
 
     void ShowMessage(const char* text) override {

@@ -49,7 +49,7 @@ bool ReadNumber(std::string_view text, int low, int high, int& value) {
 
 class FenReader {
 public:
-    FenReader(ChessBoard& board, std::string& error) : b(board), error(error) {}
+    FenReader(ChessBoard& board, std::string& message) : b(board), error(message) {}
 
     bool Read(std::string_view fen) {
         const std::vector<std::string_view> fields = SplitFields(fen);

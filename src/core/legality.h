@@ -49,7 +49,7 @@ class KingLines {
 public:
     // Without check marks the lines through the enemy king are not needed.
     explicit KingLines(const ChessBoard& board, bool withCheckMarks = true)
-        : board(&board), cells(board.board), king(board.*SideTraits<S>::KingOffset),
+        : scanned(&board), cells(board.board), king(board.*SideTraits<S>::KingOffset),
           enemyKing(board.*SideTraits<Opponent(S)>::KingOffset) {
         FindCheckersAndPins(board);
         if (withCheckMarks) FindDiscoverers(board);
@@ -181,7 +181,7 @@ private:
                           });
     }
 
-    int NextOccupied(int from, int dir) const { return FirstOccupiedCell(*board, from, dir); }
+    int NextOccupied(int from, int dir) const { return FirstOccupiedCell(*scanned, from, dir); }
 
     // The own piece on t is the only one between a king and a slider beyond
     // it along dir.
@@ -189,7 +189,7 @@ private:
         return (cells[t] & T::OwnMask) && (cells[NextOccupied(t, dir)] & slider);
     }
 
-    const ChessBoard* board;
+    const ChessBoard* scanned;
     const PieceCode* cells;
     int king;
     int enemyKing;

@@ -124,7 +124,7 @@ struct UciEngine::GoCommand {
     MoveList searchMoves;
 };
 
-UciEngine::UciEngine(UciLink& link) : link(link), report(link), board(std::make_unique<ChessBoard>()) {}
+UciEngine::UciEngine(UciLink& gui) : link(gui), report(gui), board(std::make_unique<ChessBoard>()) {}
 
 UciEngine::~UciEngine() {
     // The table is the program's: another engine in the same process starts

@@ -19,7 +19,7 @@ std::string UciScore(Score whiteScore, bool whiteToMove);
 
 class UciReport : public GamelessUI<ChessUI> {
 public:
-    explicit UciReport(UciLink& link) : link(link) {}
+    explicit UciReport(UciLink& gui) : link(gui) {}
 
     // A search of player starts now.
     void BeginSearch(const ComputerChessPlayer& searching);

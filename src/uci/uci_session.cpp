@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <thread>
 
-UciSession::UciSession(int input, std::FILE* output) : input(input), output(output) {}
+UciSession::UciSession(int in, std::FILE* out) : input(in), output(out) {}
 
 void UciSession::WriteLocked(std::string_view line) {
     std::fwrite(line.data(), 1, line.size(), output);

@@ -38,7 +38,7 @@ bool IsFileLetter(char c) { return c >= 'a' && c <= 'h'; }
 // Reads the text left to right; characters past its end read as NUL.
 class MoveTextReader {
 public:
-    explicit MoveTextReader(const char* text) : text(text) {}
+    explicit MoveTextReader(const char* moveText) : text(moveText) {}
     char At(std::size_t i) const { return i < text.size() ? text[i] : '\0'; }
     std::string_view Rest(std::size_t i) const { return i < text.size() ? text.substr(i) : ""; }
 

@@ -45,8 +45,8 @@ TEST_P(PerftTest, MatchesPublishedCountsAndFlippedTwin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, PerftTest, testing::ValuesIn(PerftCases),
-                         [](const testing::TestParamInfo<PerftCase>& info) {
-                             std::string name = info.param.name;
+                         [](const testing::TestParamInfo<PerftCase>& param) {
+                             std::string name = param.param.name;
                              for (char& ch : name)
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return name;

@@ -398,9 +398,9 @@ TEST_F(ClockTest, ExtendedIterationStopsAtThreeTimesTheLimitWithTheBestMoveSoFar
         SCOPED_TRACE(fen);
         SetCalendarSource(FakeCalendar);
         auto board = FenBoard(fen);
-        SlippingFurtherUI ui;
-        auto player = FixedDepthPlayer(ui, 4);
-        ui.player = player.get();
+        SlippingFurtherUI slipping;
+        auto player = FixedDepthPlayer(slipping, 4);
+        slipping.player = player.get();
         player->SetTimeLimit(500);
         Move move;
         std::int32_t timeSpent = 0;
@@ -409,9 +409,9 @@ TEST_F(ClockTest, ExtendedIterationStopsAtThreeTimesTheLimitWithTheBestMoveSoFar
         EXPECT_TRUE(player->searchAborted);
         EXPECT_EQ(player->lastCompletedDepth, 2);
         // Four root moves of level 3 were searched; the move is the best of them.
-        const std::vector<Move>& tried = ui.rootNoticeMoves;
+        const std::vector<Move>& tried = slipping.rootNoticeMoves;
         ASSERT_GE(tried.size(), 5u);
-        EXPECT_EQ(ui.rootNoticeLevels.back(), 3);
+        EXPECT_EQ(slipping.rootNoticeLevels.back(), 3);
         EXPECT_TRUE(std::any_of(tried.end() - 5, tried.end() - 1, [&](Move m) { return SameMove(m, move); }));
         EXPECT_EQ(move.score, player->rootMoves.m[0].score);
         // The next move is timed with the same limit again.
@@ -438,10 +438,10 @@ TEST_F(ClockTest, FrontEndsHardLimitBoundsTheExtensionAndTheMove) {
         SCOPED_TRACE(c.hard);
         SetCalendarSource(FakeCalendar);
         ChessBoard board;
-        SlippingFurtherUI ui;
-        ui.firstJump = c.firstJump;
-        auto player = FixedDepthPlayer(ui, 4);
-        ui.player = player.get();
+        SlippingFurtherUI slipping;
+        slipping.firstJump = c.firstJump;
+        auto player = FixedDepthPlayer(slipping, 4);
+        slipping.player = player.get();
         player->SetTimeLimit(500);
         player->hardTimeLimit = c.hard;
         Move move;
@@ -450,7 +450,7 @@ TEST_F(ClockTest, FrontEndsHardLimitBoundsTheExtensionAndTheMove) {
         EXPECT_EQ(timeSpent, c.spent);
         EXPECT_TRUE(player->searchAborted);
         EXPECT_EQ(player->lastCompletedDepth, 2);
-        EXPECT_EQ(std::size_t(std::count(ui.rootNoticeLevels.begin(), ui.rootNoticeLevels.end(), 3)),
+        EXPECT_EQ(std::size_t(std::count(slipping.rootNoticeLevels.begin(), slipping.rootNoticeLevels.end(), 3)),
                   c.levelThreeMoves);
         EXPECT_TRUE(MoveListContains(player->rootMoves, move));
     }

@@ -264,8 +264,8 @@ TEST_P(GameEndTest, EachEndingIsRecordedOnceWithItsResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothColours, GameEndTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "EngineWhite" : "EngineBlack";
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "EngineWhite" : "EngineBlack";
                          });
 
 }  // namespace

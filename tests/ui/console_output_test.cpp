@@ -144,11 +144,11 @@ TEST_F(ConsoleOutputTest, EndOfGameLinesAfterTheLastMove) {
     };
     for (const Case& c : cases) {
         Console out;
-        ChessUI_stdio console(out.in, out.out);
+        ChessUI_stdio gameUi(out.in, out.out);
         ChessBoard game;
         FromFen(game, c.fen);
         winboard.engineIsWhite = winboard.engineIsBlack = true;  // every move gets its move line
-        ChessGame(game, console, new ScriptedPlayer(console, c.white), new ScriptedPlayer(console, c.black)).RunGame();
+        ChessGame(game, gameUi, new ScriptedPlayer(gameUi, c.white), new ScriptedPlayer(gameUi, c.black)).RunGame();
         const std::string text = out.Output();
         ASSERT_GE(text.size(), std::strlen(c.ending));
         EXPECT_EQ(text.substr(text.size() - std::strlen(c.ending)), c.ending) << text;
