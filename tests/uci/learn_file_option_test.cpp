@@ -31,11 +31,11 @@ protected:
 TEST_F(LearnFileOptionTest, AFifoOrALinkIsRefusedAtOnce) {
     ASSERT_EQ(::mkfifo((dir / "f.tre").c_str(), 0600), 0);
     fs::create_symlink("target.tre", dir / "l.tre");
-    const std::string fifo = (dir / "f.tre").string(), link = (dir / "l.tre").string();
+    const std::string fifo = (dir / "f.tre").string(), symlink = (dir / "l.tre").string();
     EXPECT_EQ(Errors(Run("setoption name LearnFile value " + fifo)),
               std::vector<std::string>{"LearnFile: " + Quoted(fifo) + " is not a regular file; learning is off"});
-    EXPECT_EQ(Errors(Run("setoption name LearnFile value " + link)),
-              std::vector<std::string>{"LearnFile: " + Quoted(link) + " is a symbolic link, which is not followed; learning is off"});
+    EXPECT_EQ(Errors(Run("setoption name LearnFile value " + symlink)),
+              std::vector<std::string>{"LearnFile: " + Quoted(symlink) + " is a symbolic link, which is not followed; learning is off"});
     EXPECT_FALSE(fs::exists(dir / "target.tre"));
     EXPECT_EQ(Run("isready"), std::vector<std::string>{"readyok"});
     Run("setoption name OwnBook value false\nposition startpos moves e2e4\ngo movetime 100");
