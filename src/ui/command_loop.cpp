@@ -36,7 +36,7 @@ void SkipRestOfLine(std::FILE* input, const char* piece) {
 // follow. Ignoring one silently would leave the GUI's board and the engine's
 // apart, so each is refused aloud.
 constexpr std::string_view UnsupportedCommands[] = {"edit",    "setboard", "undo",    "remove",
-                                                    "analyze", "ping",     "usermove"};
+                                                    "analyze", "usermove"};
 
 bool IsUnsupportedCommand(std::string_view word) {
     for (std::string_view command : UnsupportedCommands)
@@ -123,11 +123,10 @@ bool ChessUI_stdio::InputMove(ChessBoard& board, int& source, int& dest) {
         const std::string_view text(line);
         std::size_t wordEnd = 0;
         const std::string_view word = FirstWord(text, wordEnd);
-        if (word.size() >= CommandWordSize) continue;  // longer than any command or move
-        if (!word.empty()) {
-            std::memcpy(s.commandWord, word.data(), word.size());
-            s.commandWord[word.size()] = '\0';
-        }
+        // A line of blanks (a lone carriage return among them) says nothing.
+        if (word.empty() || word.size() >= CommandWordSize) continue;  // nor does a word longer than any command
+        std::memcpy(s.commandWord, word.data(), word.size());
+        s.commandWord[word.size()] = '\0';
         const std::string_view command(s.commandWord);
         const std::string_view rest = text.substr(wordEnd);
 
@@ -141,7 +140,7 @@ bool ChessUI_stdio::InputMove(ChessBoard& board, int& source, int& dest) {
         } else if (command == "protover") {
             std::fprintf(output, "feature colors=1 myname=\"Tolvane KZ %s by Quennick\"", VersionText);
             std::fprintf(output, " time=1 pause=0 variants=\"normal\" sigint=0 sigterm=0");
-            std::fprintf(output, " name=1 reuse=0 variant=1 draw=1 done=1\n");
+            std::fprintf(output, " name=1 reuse=0 variant=1 draw=1 ping=1 done=1\n");
         } else if (command == "variant") {
             std::size_t nameEnd = 0;
             const std::string_view name = FirstWord(rest, nameEnd);
@@ -184,6 +183,12 @@ bool ChessUI_stdio::InputMove(ChessBoard& board, int& source, int& dest) {
             s.pendingThinkSeconds = ThinkSecondsForClock(s.numberBuffer);
             s.pendingSearchDepth = SearchDepthForClock(s.numberBuffer);
             s.pendingDepthLimit = false;
+        } else if (command == "ping") {
+            // Answered in order with what came before it, so the GUI knows
+            // that everything it sent earlier has been read.
+            std::size_t numberEnd = 0;
+            const std::string_view number = FirstWord(rest, numberEnd);
+            std::fprintf(output, "pong %.*s\n", int(number.size()), number.data());
         } else if (command == "xboard") {
             std::fprintf(output, "feature done=0\n");
         } else if (command == "resign") {
@@ -222,6 +227,7 @@ void ChessUI_stdio::PlayGameAsWhite() {
         if (winboard.pendingDepthLimit) computer->SetSearchDepth(winboard.pendingSearchDepth);
     }
     ui.postThinking = true;
+    ui.searchingPlayer = computer;
     ++nestedGames;
     game.RunGame();
     --nestedGames;

@@ -46,6 +46,7 @@ int main() {
         computer->EnableTimeExtension(true);
     }
     ui.postThinking = true;
+    ui.searchingPlayer = computer;
 
     ChessGame game(board, ui, human, computer);  // a missing player stops RunGame
     if (!game.SetAutoSaveFile(GameFileName)) {

@@ -3,8 +3,14 @@
 #include <cstring>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
 #include "core/notation.h"
 #include "core/plain_file.h"
+#include "search/clock.h"
+#include "search/computer_player.h"
 #include "ui/command_loop.h"
 #include "ui/speech.h"
 #include "ui/working_files.h"
@@ -14,20 +20,17 @@ ConsoleReport consoleReport;
 namespace {
 
 constexpr std::size_t MoveTextSize = 24;
-
-bool IsCapturingPromotion(Move move) {
-    const int kind = move.dest & 0xF0;
-    return kind == SpecialPromoteCaptureEast || kind == SpecialPromoteCaptureWest;
-}
+// How a thinking line tells a mate from a score.
+constexpr int ThinkingMateBase = 100000;
 
 }  // namespace
 
-void GuiMoveText(Move move, const char* text, char* buffer, std::size_t size) {
-    std::snprintf(buffer, size, "%s", text);
-    if (!IsCapturingPromotion(move)) return;
-    // "e7xRd8Q": the letter after the 'x' names the captured piece.
-    if (char* cross = std::strchr(buffer, 'x'); cross != nullptr && cross[1] >= 'A' && cross[1] <= 'Z')
-        std::memmove(cross + 1, cross + 2, std::strlen(cross + 2) + 1);
+int ThinkingScore(Score whiteScore, bool whiteToMove) {
+    const int own = whiteToMove ? int(whiteScore) : -int(whiteScore);
+    if (own <= MateThreshold && own >= -MateThreshold) return own;
+    // The winner's score falls by 10 a ply; ply 1 is the side to move's own move.
+    const int ply = std::max(1, (WhiteWinScore - std::abs(own)) / 10);
+    return own > 0 ? ThinkingMateBase + (ply + 1) / 2 : -ThinkingMateBase - ply / 2;
 }
 
 ChessUI_stdio::ChessUI_stdio(std::FILE* in, std::FILE* out) : input(in), output(out) {
@@ -57,32 +60,64 @@ void ChessUI_stdio::SearchStatistics(std::int32_t, std::int32_t visited, std::in
 
 void ChessUI_stdio::MateNotice(int movesToMate) { std::fprintf(output, "Mate in %d\n", movesToMate); }
 
+void ChessUI_stdio::ThinkingNotice(bool thinking) {
+    if (thinking) {
+        searchStart = ReadClockTicks();
+        pendingBest = false;
+    } else {
+        FlushPendingBest();
+    }
+}
+
+// A best move is shown with its line, which the root search announces right
+// after it; a move whose line found no room is shown alone.
 void ChessUI_stdio::BestMoveNotice(ChessBoard& board, Move move, int level) {
-    RootNotice(board, move, level);
+    RootNotice(move, level);
+    FlushPendingBest();
+    if (!postThinking) return;
+    pendingBest = true;
+    pendingBoard = &board;
+    pendingMove = move;
+    pendingLevel = level;
 }
 
-void ChessUI_stdio::RootMoveNotice(ChessBoard& board, Move move, int level) {
-    RootNotice(board, move, level);
+void ChessUI_stdio::RootMoveNotice(ChessBoard&, Move move, int level) {
+    FlushPendingBest();
+    RootNotice(move, level);
 }
 
-// Intended: the line itself is not shown, but like the other root notices it
-// deletes the game log, so after a deeper search the log restarts.
-void ChessUI_stdio::BestPathNotice(ChessBoard&, const BestPath&) { DeleteWorkingFile(GameLogName); }
+// Intended: like the other root notices it deletes the game log, so after a
+// deeper search the log restarts.
+void ChessUI_stdio::BestPathNotice(ChessBoard& board, const BestPath& path) {
+    DeleteWorkingFile(GameLogName);
+    if (!pendingBest) return;
+    pendingBest = false;
+    const int count = std::clamp(path.depth, 0, MaxPathMoves - 1) + 1;
+    ThinkingLine(board, pendingLevel, pendingMove.score, path.m, count);
+}
 
-void ChessUI_stdio::RootNotice(ChessBoard& board, Move move, int level) {
+void ChessUI_stdio::FlushPendingBest() {
+    if (!pendingBest) return;
+    pendingBest = false;
+    ThinkingLine(*pendingBoard, pendingLevel, pendingMove.score, &pendingMove, 1);
+}
+
+void ChessUI_stdio::ThinkingLine(ChessBoard& board, int level, Score score, const Move* line, int count) {
+    const long centiseconds = (ReadClockTicks() - searchStart) / ClockTicksPerHundredth();
+    const unsigned long nodes = searchingPlayer != nullptr
+                                    ? static_cast<unsigned long>(static_cast<std::uint32_t>(searchingPlayer->visitedNodes))
+                                    : consoleReport.reportNodes;
+    const std::string text = CoordinateLine(board, line, count);
+    std::fprintf(output, "\n%d %d %ld %lu %s\n", level, ThinkingScore(score, board.WhiteToMove()), centiseconds,
+                 nodes, text.c_str());
+}
+
+void ChessUI_stdio::RootNotice(Move move, int level) {
     // A deeper search restarts the game log from the move it finds.
     DeleteWorkingFile(GameLogName);
-    char text[MoveTextSize];
-    FormatChessMove(board, move, text);
     if (!postThinking) return;
-    ConsoleReport& r = consoleReport;
-    r.reportDepth = level;
-    r.reportScore = move.score;
-    // One line per level: the first notice of each deeper level.
-    if (level > r.lastReportDepth)
-        std::fprintf(output, "\n%d %d %0.2lf %lu %s ", r.reportDepth, r.reportScore,
-                     r.lastMoveSeconds, r.reportNodes, text);
-    r.lastReportDepth = level;
+    consoleReport.reportDepth = level;
+    consoleReport.reportScore = move.score;
 }
 
 void ChessUI_stdio::ShowMove(ChessBoard& board, Move move, std::int32_t timeSpent) {
@@ -98,9 +133,10 @@ void ChessUI_stdio::ShowMove(ChessBoard& board, Move move, std::int32_t timeSpen
     const bool enginesMove = whiteMoves ? winboard.engineIsWhite : winboard.engineIsBlack;
     if (enginesMove) {
         if (speech.speechOn) SpeakMove(text);  // said before the GUI sees the move
-        char guiText[MoveTextSize];
-        GuiMoveText(move, text, guiText, sizeof guiText);
-        std::fprintf(output, "\n\nmove %s\n\n", guiText);
+        // Every GUI reads coordinates; the game log keeps the engine's own text.
+        char coordinates[MoveTextSize];
+        FormatCoordinateMove(move, whiteMoves, coordinates);
+        std::fprintf(output, "\n\nmove %s\n\n", coordinates);
     }
     AppendToGameLog(whiteMoves, text);
 }

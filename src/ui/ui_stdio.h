@@ -9,11 +9,12 @@
 
 #include "ui/engine_messages.h"
 
+class ComputerChessPlayer;
+
 // Values shared by every console interface of the process: the figures of the
 // statistics and thinking lines, and the game log's move number.
 struct ConsoleReport {
     int reportDepth = 0;
-    int lastReportDepth = 0;
     int reportScore = 0;
     double lastMoveSeconds = 0;
     unsigned long reportNodes = 0;
@@ -33,6 +34,8 @@ public:
     int ChoosePromotion(int dest, SideCode side) override;
     // "Illegal move: " and the word that gave the move.
     void IllegalMoveNotice() override;
+    // Times the running search for its thinking lines.
+    void ThinkingNotice(bool thinking) override;
     void ChoiceNotice(ChessBoard& /*board*/, Move /*move*/) override {}
     void ShowMove(ChessBoard& board, Move move, std::int32_t timeSpent) override;
     void ShowMessage(const char* text) override;
@@ -51,19 +54,32 @@ public:
     int playersCreated = 0;
     ChessPlayer* whitePlayer = nullptr;  // not owned
     ChessPlayer* blackPlayer = nullptr;
+    // The engine whose search the thinking lines count; not owned. Without
+    // one they show the last finished search's nodes.
+    const ComputerChessPlayer* searchingPlayer = nullptr;
 
     std::FILE* const input;
     std::FILE* const output;
 
 private:
-    void RootNotice(ChessBoard& board, Move move, int level);
+    void RootNotice(Move move, int level);
+    // A thinking line: level, score for the side to move, centiseconds and
+    // nodes of the running search, and the line in coordinates.
+    void ThinkingLine(ChessBoard& board, int level, Score score, const Move* line, int count);
+    void FlushPendingBest();
+    std::int32_t searchStart = 0;  // clock ticks
+    // A new best move whose line has not come yet.
+    bool pendingBest = false;
+    ChessBoard* pendingBoard = nullptr;
+    Move pendingMove{};
+    int pendingLevel = 0;
     void AppendToGameLog(bool whiteMoved, const char* text);
     // The commands that need more than a line of the loop.
     void PlayGameAsWhite();
     ChessPlayer* CreateComputerPlayer();
 };
 
-// The text of the "move " line: the game's own move text, except that a
-// capturing promotion leaves out the captured piece's letter (e7xd8Q), the
-// form GUIs accept.
-void GuiMoveText(Move move, const char* text, char* buffer, std::size_t size);
+// A score from White's point of view as a thinking line gives it: centipawns
+// for the side to move, a mate in n moves as 100000 + n, mated in n as
+// -100000 - n.
+int ThinkingScore(Score whiteScore, bool whiteToMove);

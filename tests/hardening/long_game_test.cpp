@@ -55,7 +55,7 @@ TEST_F(LongGameTest, SixteenHundredPliesPastTheFullHistory) {
     EXPECT_EQ(ReadFile("gamelog.txt"), expectedLog);
     const std::vector<std::string> announced = MoveLines(console.Output());
     ASSERT_EQ(announced.size(), std::size_t(Plies / 2));
-    for (int i = 0; i < Plies / 2; ++i) ASSERT_EQ(announced[i], i % 2 == 0 ? "K-d8" : "K-e8") << i;
+    for (int i = 0; i < Plies / 2; ++i) ASSERT_EQ(announced[i], i % 2 == 0 ? "e8d8" : "d8e8") << i;
 
     // Four bytes a ply; the plies the history cannot hold are written as zeros.
     const std::string saved = ReadFile("chess.gam");
@@ -120,8 +120,8 @@ TEST_F(NestedGamesTest, HundredAndTenGamesInsideEachOther) {
     MoveList legal;
     initial.GenWhiteMoves(legal);
     for (int i = 0; i < legal.num; ++i) {
-        char text[24];
-        FormatChessMove(initial, legal.m[i], text);
+        char text[8];
+        FormatCoordinateMove(legal.m[i], true, text);
         openings.insert(text);
     }
     for (int i = 0; i < Depth; ++i) EXPECT_EQ(openings.count(moves[i]), 1u) << i << ": " << moves[i];

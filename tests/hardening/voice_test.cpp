@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine_session.h"
+#include "core/notation.h"
 #include "hardening_support.h"
 #include "ui/speech.h"
 
@@ -70,7 +71,13 @@ TEST_F(VoiceTest, EveryWordIsMadeAndTheEngineSpeaksItsMove) {
     std::vector<std::string> expected;
     spoken = &expected;
     playSoundFile = [](const char* file) { spoken->push_back(file); };
-    SpeakMove(line[1].str().c_str());
+    // The move line is in coordinates; speech says the engine's own text.
+    ChessBoard initial;
+    Move move;
+    ASSERT_TRUE(FindMoveByText(initial, line[1], move)) << line[1];
+    char text[24];
+    FormatChessMove(initial, move, text);
+    SpeakMove(text);
     std::string lines;
     for (const std::string& file : expected) {
         EXPECT_TRUE(fs::exists(dir / file)) << file;

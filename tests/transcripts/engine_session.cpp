@@ -129,13 +129,13 @@ int RunScript(const std::filesystem::path& dir, const std::string& script, std::
 }
 
 bool FindMoveByText(ChessBoard& board, const std::string& text, Move& move) {
+    if (FindCoordinateMove(board, text.c_str(), move)) return true;
     MoveList legal;
     GenLegalMoves(board, legal);
     for (int i = 0; i < legal.num; ++i) {
-        char own[24], gui[24];
+        char own[24];
         FormatChessMove(board, legal.m[i], own);
-        GuiMoveText(legal.m[i], own, gui, sizeof gui);
-        if (text == gui) {
+        if (text == own) {
             move = legal.m[i];
             return true;
         }

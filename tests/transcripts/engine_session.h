@@ -46,6 +46,6 @@ private:
 // Runs a whole script and returns the exit status.
 int RunScript(const std::filesystem::path& dir, const std::string& script, std::string& output);
 
-// The legal move of the side to move whose engine text (as in the "move "
-// line) is `text`; false when none is.
+// The legal move of the side to move whose coordinates (as in the "move "
+// line) or engine text (as in the game log) are `text`; false when none is.
 bool FindMoveByText(ChessBoard& board, const std::string& text, Move& move);

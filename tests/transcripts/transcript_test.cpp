@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,7 +35,7 @@ const std::string Ready =
 const std::string StartUp = Banner + NoSpeech + AutoSave + Ready;
 const std::string Feature =
     "feature colors=1 myname=\"Tolvane KZ 1.137 KZ  by Quennick\" time=1 pause=0 variants=\"normal\""
-    " sigint=0 sigterm=0 name=1 reuse=0 variant=1 draw=1 done=1\n";
+    " sigint=0 sigterm=0 name=1 reuse=0 variant=1 draw=1 ping=1 done=1\n";
 
 class TranscriptTest : public ::testing::Test {
 protected:
@@ -113,7 +115,7 @@ TEST_F(TranscriptTest, CommandsThatKeepReading) {
         "exit\n";
     std::string output;
     EXPECT_EQ(RunScript(dir, script, output), 0);
-    EXPECT_EQ(output, StartUp + "\n\nfeature done=0\n" + Feature + "Error (command not supported): ping\n" +
+    EXPECT_EQ(output, StartUp + "\n\nfeature done=0\n" + Feature + "pong 7\n" +
                           "Illegal move: g1-f3\nIllegal move: e2e5\n\n\n\n\n");
     EXPECT_EQ(Read("chess.gam"), "");
 }
@@ -166,8 +168,10 @@ TEST_F(TranscriptTest, HumanMoveAndTheEnginesReply) {
     EXPECT_EQ(static_cast<unsigned char>(saved[4]) & 0x7F, move.From());
     EXPECT_EQ(static_cast<unsigned char>(saved[5]), move.dest);
     // A search restarts the log from its own move; a book move leaves it whole.
+    char own[24];
+    FormatChessMove(board, move, own);
     const std::string log = Read("gamelog.txt");
-    EXPECT_TRUE(log == "   1. e2-e4               " + reply + "\n" || log == reply + "\n") << log;
+    EXPECT_TRUE(log == "   1. e2-e4               " + std::string(own) + "\n" || log == std::string(own) + "\n") << log;
 }
 
 TEST_F(TranscriptTest, WhitePlaysANestedGameAndTheOuterLoopReadsOn) {
@@ -187,8 +191,8 @@ TEST_F(TranscriptTest, WhitePlaysANestedGameAndTheOuterLoopReadsOn) {
     const auto feature = output.find(Feature);
     ASSERT_NE(feature, std::string::npos);
     EXPECT_LT(output.find("\nmove " + moves[1] + "\n"), feature);
-    EXPECT_EQ(moves[2], "e2-e4");
-    EXPECT_GT(output.find("\nmove e2-e4\n", feature), feature);
+    EXPECT_EQ(moves[2], "e2e4");
+    EXPECT_GT(output.find("\nmove e2e4\n", feature), feature);
 
     // The outer game's moves are in the auto-save file, the unannounced reply too.
     const std::string saved = Read("chess.gam");
@@ -214,30 +218,47 @@ TEST_F(TranscriptTest, WhiteNestedBeyondTheLimitIsIgnored) {
     EXPECT_EQ(MoveLines(output).size(), 256u) << "one opening move per game started";
 }
 
-// Each search prints a thinking line for every level above the last one
-// printed, so a fixed depth of 4 shows levels 2, 3 and 4 for the first
-// search and 3 and 4 for every later one.
+// Each search shows every new best move of the levels above 1 with its line:
+// at a fixed depth of 4 levels up to 4 in order (a search that continues the
+// line it expected starts deeper), counts of the running search that only
+// grow, and a line that can be played from the position.
 TEST_F(TranscriptTest, ThinkingLinesByDepth) {
     std::string output;
-    EXPECT_EQ(RunScript(dir, "sd 4\nwhite\na7a6\nh7h6\na6a5\nh6h5\nquit\nquit\n", output), 0);
-    static const std::regex thinking("\n(\\d+) (-?\\d+) (\\d+\\.\\d\\d) (\\d+) ([A-Za-z~][^\n]*) (?=\n)");
-    std::vector<std::vector<int>> levelsPerMove;
+    EXPECT_EQ(RunScript(dir, "sd 4\nwhite\na7a6\nh7h6\na6a5\nh6h5\nquit\n", output), 0);
+    static const std::regex thinking("\n(\\d+) (-?\\d+) (\\d+) (\\d+) ([a-h][1-8][a-h][1-8][qrbn]?(?: [a-h][1-8][a-h][1-8][qrbn]?)*)(?=\n)");
+    const char* replies[] = {"a7a6", "h7h6", "a6a5", "h6h5"};
+    ChessBoard board;
+    int searched = 0;
     std::size_t from = 0;
-    for (std::size_t at; (at = output.find("\nmove ", from)) != std::string::npos; from = at + 1) {
+    for (std::size_t at, turn = 0; (at = output.find("\nmove ", from)) != std::string::npos; ++turn) {
         const std::string segment = output.substr(from, at - from);
+        const std::size_t end = output.find('\n', at + 6);
+        const std::string played = output.substr(at + 6, end - at - 6);
         std::vector<int> levels;
-        for (std::sregex_iterator it(segment.begin(), segment.end(), thinking), end; it != end; ++it)
+        long time = 0, nodes = 0;
+        std::string lastLine;
+        for (std::sregex_iterator it(segment.begin(), segment.end(), thinking), stop; it != stop; ++it) {
             levels.push_back(std::stoi((*it)[1]));
-        levelsPerMove.push_back(levels);
+            EXPECT_GE(std::stol((*it)[3]), time);
+            EXPECT_GT(std::stol((*it)[4]), std::max(nodes - 1, 0L));
+            time = std::stol((*it)[3]);
+            nodes = std::stol((*it)[4]);
+            lastLine = (*it)[5];
+            ChessBoard replay = board;
+            std::istringstream words(lastLine);
+            for (std::string word; words >> word;) PlayHumanMove(replay, word);
+        }
+        if (!levels.empty()) {  // not a book move
+            ++searched;
+            EXPECT_TRUE(std::is_sorted(levels.begin(), levels.end())) << segment;
+            EXPECT_GE(levels.front(), 2) << segment;
+            EXPECT_EQ(levels.back(), 4) << segment;
+        }
+        PlayEngineMove(board, played);
+        if (turn < std::size(replies)) PlayHumanMove(board, replies[turn]);
+        from = end;
     }
-    ASSERT_EQ(levelsPerMove.size(), 5u) << output;
-    bool searched = false;
-    for (const std::vector<int>& levels : levelsPerMove) {
-        if (levels.empty()) continue;  // a book move
-        EXPECT_EQ(levels, searched ? std::vector<int>({3, 4}) : std::vector<int>({2, 3, 4})) << output;
-        searched = true;
-    }
-    EXPECT_TRUE(searched) << "the engine left its book in five moves";
+    EXPECT_GT(searched, 0) << "the engine left its book in five moves";
 }
 
 TEST_F(TranscriptTest, WorkingFilesReplacedByDirectories) {
@@ -281,7 +302,19 @@ TEST_F(TranscriptTest, EngineMovesAreSpokenWithAPlayerFromThePath) {
     std::vector<std::string> expected;
     spokenWords = &expected;
     playSoundFile = [](const char* file) { spokenWords->push_back(file); };
-    for (const std::string& move : moves) SpeakMove(move.c_str());
+    // The move lines are coordinates; speech says the engine's own texts.
+    ChessBoard board;
+    for (const std::string& move : moves) {
+        Move played;
+        ASSERT_TRUE(FindMoveByText(board, move, played)) << move;
+        char text[24];
+        FormatChessMove(board, played, text);
+        SpeakMove(text);
+        UnmoveInfo info;
+        if (board.WhiteToMove()) board.MakeWhiteMove(played, info, true, true);
+        else board.MakeBlackMove(played, info, true, true);
+        if (board.GetCurrentPlyNumber() == 1) PlayHumanMove(board, "h7h6");
+    }
     std::string lines;
     for (const std::string& file : expected) lines += "1 " + file + "\n";
     EXPECT_EQ(Read("spoken.txt"), lines) << "the human's h7-h6 is not spoken";

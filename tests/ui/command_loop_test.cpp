@@ -14,7 +14,7 @@ using CommandLoopTest = FrontEndTest;
 
 const std::string Feature =
     "feature colors=1 myname=\"Tolvane KZ 1.137 KZ  by Quennick\" time=1 pause=0 variants=\"normal\""
-    " sigint=0 sigterm=0 name=1 reuse=0 variant=1 draw=1 done=1\n";
+    " sigint=0 sigterm=0 name=1 reuse=0 variant=1 draw=1 ping=1 done=1\n";
 
 // One InputMove call on the script: its result, squares and output.
 struct Reply {
@@ -49,12 +49,12 @@ TEST_F(CommandLoopTest, FeatureLinesAndIgnoredCommandsBeforeAMove) {
 TEST_F(CommandLoopTest, CommandsThatCannotBeFollowedAreRefused) {
     ChessBoard board;
     const Reply r = Input("edit\n#\nPe4\n.\nsetboard 8/8/8/8/8/8/8/K1k5 w - - 0 1\nundo\nremove\nanalyze\n"
-                          "ping 7\nusermove e2e4\nEdit\ne2e4\n",
+                          "usermove e2e4\nEdit\ne2e4\n",
                           board);
     EXPECT_TRUE(r.result);
     EXPECT_EQ(r.dest, MakeSquare(4, 3)) << "the board is unchanged";
     std::string refusals;
-    for (const char* word : {"edit", "setboard", "undo", "remove", "analyze", "ping", "usermove"})
+    for (const char* word : {"edit", "setboard", "undo", "remove", "analyze", "usermove"})
         refusals += "Error (command not supported): " + std::string(word) + "\n";
     EXPECT_EQ(r.output, "\n\n" + refusals) << "the lines of the board editor are no moves";
 }
@@ -250,8 +250,7 @@ TEST_F(CommandLoopTest, LongWordsAndLinesNeverOverflow) {
         {word80 + " quit\n" + std::string(5000, 'x') + "\n", false, "\n\n"},
         // A line longer than 255 characters is read in pieces, each taken as a line.
         {std::string(255, 'z') + "xboard\n", false, "\n\nfeature done=0\n"},
-        {"xboard\n" + std::string(300, ' ') + "\n", false,
-         "\n\nfeature done=0\nfeature done=0\nfeature done=0\n"},
+        {"xboard\n" + std::string(300, ' ') + "\n", false, "\n\nfeature done=0\n"},
         {"result " + std::string(600, 'r') + " xboard\nquit\n", false, "\n\n"},
         {std::string("xboard\0protover 2\n", 18) + "quit\n", false, "\n\nfeature done=0\n"},
     };
@@ -263,14 +262,22 @@ TEST_F(CommandLoopTest, LongWordsAndLinesNeverOverflow) {
     }
 }
 
-TEST_F(CommandLoopTest, BlankLineRepeatsTheLastCommandWord) {
-    ChessBoard board;
-    Console console("e2e4\n  \t\n");
-    ChessUI_stdio ui(console.in, console.out);
-    int source, dest;
-    ASSERT_TRUE(ui.InputMove(board, source, dest));
-    ASSERT_TRUE(ui.InputMove(board, source, dest));
-    EXPECT_EQ(dest, MakeSquare(4, 3));
+// Terminals and GUIs send lines of blanks and lone carriage returns; they
+// neither repeat the last command nor count as a move.
+TEST_F(CommandLoopTest, BlankLinesAreIgnored) {
+    for (const char* blank : {"  \t\n", "\r\n", "\r\r\n", " \r \n"}) {
+        winboard = WinBoardSettings{};
+        ChessBoard board;
+        Console console(std::string("st 2\n") + blank + "e2e4\n" + blank + blank + "d2d4\n");
+        ChessUI_stdio ui(console.in, console.out);
+        int source, dest;
+        ASSERT_TRUE(ui.InputMove(board, source, dest));
+        EXPECT_EQ(dest, MakeSquare(4, 3));
+        ASSERT_TRUE(ui.InputMove(board, source, dest));
+        EXPECT_EQ(dest, MakeSquare(3, 3)) << "not e2e4 again";
+        EXPECT_EQ(winboard.pendingThinkSeconds, 2) << "st is not scaled again";
+        EXPECT_EQ(console.Output(), "\n\n\n\n");
+    }
 }
 
 TEST_F(CommandLoopTest, HumanPlayerReadsUntilALegalMove) {

@@ -14,6 +14,11 @@ protected:
     Console console;
     ChessUI_stdio ui{console.in, console.out};
     ChessBoard board;
+    ChessBoard afterE4 = [] {
+        ChessBoard b;
+        MakeMove(b, Legal(b, "e2e4"));
+        return b;
+    }();
 
     void Show(const std::string& text, std::int32_t timeSpent = 0) {
         const Move move = Legal(board, text);
@@ -28,33 +33,55 @@ TEST_F(ConsoleOutputTest, StatisticsLineForEveryMoveAndMoveLineForTheEngines) {
     ui.SearchStatistics(300, 12345, 1, 2, 3, nullptr, nullptr);
     Show("e7e5", 400);
     Show("g1f3");
-    EXPECT_EQ(console.Output(), "\n0 0 0.00 0 \n0 0 2.50 12345 \n\nmove e7-e5\n\n\n0 0 4.00 12345 ");
+    EXPECT_EQ(console.Output(), "\n0 0 0.00 0 \n0 0 2.50 12345 \n\nmove e7e5\n\n\n0 0 4.00 12345 ");
     EXPECT_EQ(ReadFile("gamelog.txt"), "   1. e2-e4               e7-e5\n   2. Ng1-f3              ");
 }
 
-TEST_F(ConsoleOutputTest, ThinkingLinesOnePerDeeperLevel) {
+// A thinking line for each new best move, with the line that follows it:
+// level, score for the side to move, centiseconds, nodes, coordinates.
+TEST_F(ConsoleOutputTest, ThinkingLinesForEachNewBestMove) {
     ui.postThinking = true;
     Move e4 = Legal(board, "e2e4"), d4 = Legal(board, "d2d4");
     e4.score = 15;
     d4.score = -7;
+    BestPath line;
+    line.depth = 1;
+    line.m[0] = e4;
+    line.m[1] = Legal(afterE4, "e7e5");
     ui.SearchStatistics(0, 999, 0, 0, 0, nullptr, nullptr);
+    ui.ThinkingNotice(true);
     ui.RootMoveNotice(board, e4, 2);
-    ui.BestMoveNotice(board, d4, 2);
-    ui.RootMoveNotice(board, d4, 3);
-    ui.RootMoveNotice(board, e4, 6);
-    // The next search starts again at level 2: silent until it passes it.
-    ui.RootMoveNotice(board, e4, 2);
-    ui.BestMoveNotice(board, d4, 3);
-    EXPECT_EQ(console.Output(), "\n2 15 0.00 999 e2-e4 \n3 -7 0.00 999 d2-d4 \n6 15 0.00 999 e2-e4 "
-                                "\n3 -7 0.00 999 d2-d4 ");
+    ui.BestMoveNotice(board, e4, 2);
+    ui.BestPathNotice(board, line);
+    ui.RootMoveNotice(board, d4, 2);
+    ui.BestMoveNotice(board, d4, 3);  // its line found no room: the move alone
+    ui.ThinkingNotice(false);
+    EXPECT_EQ(console.Output(), "\n2 15 0 999 e2e4 e7e5\n\n3 -7 0 999 d2d4\n");
     EXPECT_EQ(consoleReport.reportDepth, 3);
     EXPECT_EQ(consoleReport.reportScore, -7);
 
     // Off: nothing printed and the figures stay for the statistics line.
     ui.postThinking = false;
-    ui.RootMoveNotice(board, e4, 9);
+    ui.BestMoveNotice(board, e4, 9);
+    ui.ThinkingNotice(false);
     Show("d2d4");
     EXPECT_EQ(console.Output().substr(console.Output().rfind('\n')), "\n3 -7 0.00 999 ");
+}
+
+// Scores are the side to move's; mates count moves from 100000.
+TEST_F(ConsoleOutputTest, ThinkingScores) {
+    const struct {
+        Score white;
+        bool whiteToMove;
+        int shown;
+    } cases[] = {
+        {35, true, 35},          {35, false, -35},        {-29000, true, -29000},
+        {WhiteWinScore - 10, true, 100001},                 // mates with its own move
+        {WhiteWinScore - 30, true, 100002},                 // its move, a reply, the mate
+        {Score(-(WhiteWinScore - 20)), true, -100001},      // mated after one move of its own
+        {Score(-(WhiteWinScore - 10)), false, 100001},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ThinkingScore(c.white, c.whiteToMove), c.shown) << c.white;
 }
 
 TEST_F(ConsoleOutputTest, RootNoticesRestartTheGameLog) {
@@ -82,28 +109,29 @@ TEST_F(ConsoleOutputTest, MoveNumbersCountOnAcrossGames) {
     EXPECT_EQ(ReadFile("gamelog.txt"), "   2. d2-d4               ");
 }
 
-TEST_F(ConsoleOutputTest, CapturingPromotionLeavesOutTheCapturedPieceOnlyForTheGui) {
-    FromFen(board, "3r3k/4P3/8/8/8/8/8/K7 w - - 0 1");
-    winboard.engineIsWhite = true;
-    Show("e7d8q");
-    EXPECT_NE(console.Output().find("\nmove e7xd8Q+\n"), std::string::npos) << console.Output();
-    EXPECT_EQ(ReadFile("gamelog.txt"), "   1. e7xRd8Q+            ");
-
-    char text[24];
+// The GUI gets coordinates; the game log keeps the engine's own text.
+TEST_F(ConsoleOutputTest, MoveLineInCoordinatesGameLogInMoveText) {
     const struct {
-        int dest;
-        const char* before;
-        const char* after;
+        const char* fen;
+        const char* move;
+        const char* line;
+        const char* log;
     } cases[] = {
-        {SpecialPromoteCaptureEast + 4, "g7xBh8N mate", "g7xh8N mate"},
-        {SpecialPromoteCaptureWest + 1, "b2xNa1Q", "b2xa1Q"},
-        {SpecialPromote + 4, "e7-e8Q", "e7-e8Q"},
-        {MakeSquare(3, 4), "e4xd5", "e4xd5"},
-        {SpecialCastleKingside, "O-O+", "O-O+"},
+        {"3r3k/4P3/8/8/8/8/8/K7 w - - 0 1", "e7d8q", "e7d8q", "   1. e7xRd8Q+            "},
+        {"4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1g1", "e1g1", "   1. O-O                 "},
+        {"4k3/8/8/3r4/8/8/8/K7 b - - 0 1", "d5d2", "d5d2", "R-d2\n"},
+        {"k7/4P3/8/8/8/8/8/K7 w - - 0 1", "e7e8n", "e7e8n", "   1. e7-e8N              "},
     };
     for (const auto& c : cases) {
-        GuiMoveText(Move{0, std::uint8_t(c.dest), 0}, c.before, text, sizeof text);
-        EXPECT_STREQ(text, c.after);
+        consoleReport = ConsoleReport{};
+        Console each;
+        ChessUI_stdio gui(each.in, each.out);
+        FromFen(board, c.fen);
+        winboard.engineIsWhite = winboard.engineIsBlack = true;
+        const Move move = Legal(board, c.move);
+        gui.ShowMove(board, move, 0);
+        EXPECT_NE(each.Output().find(std::string("\n\nmove ") + c.line + "\n\n"), std::string::npos) << each.Output();
+        EXPECT_EQ(ReadFile("gamelog.txt"), c.log);
     }
 }
 
@@ -137,10 +165,10 @@ TEST_F(ConsoleOutputTest, EndOfGameLinesAfterTheLastMove) {
         const char* ending;
     };
     const Case cases[] = {
-        {InitialFen, {"f2f3", "g2g4"}, {"e7e5", "d8h4"}, "move Q-h4 mate\n\nBlack wins.\ncomputer mates\n"},
-        {"7k/8/6K1/8/8/8/8/5Q2 w - - 0 1", {"f1f7"}, {}, "move Q-f7 stale\n\nGame over.\ngame is a draw\n"},
+        {InitialFen, {"f2f3", "g2g4"}, {"e7e5", "d8h4"}, "move d8h4\n\nBlack wins.\ncomputer mates\n"},
+        {"7k/8/6K1/8/8/8/8/5Q2 w - - 0 1", {"f1f7"}, {}, "move f1f7\n\nGame over.\ngame is a draw\n"},
         {InitialFen, {"g1f3", "f3g1", "g1f3", "f3g1"}, {"g8f6", "f6g8", "g8f6", "f6g8"},
-         "move Nf6-g8\n\nGame over.\ngame is a draw\n"},
+         "move f6g8\n\nGame over.\ngame is a draw\n"},
     };
     for (const Case& c : cases) {
         Console out;

@@ -93,7 +93,7 @@ TEST_F(SpeechTest, OneMissingFileMeansNoWordIsEverPlayed) {
     ui.ShowMove(board, Legal(board, "e7e5"), 0);
     EXPECT_TRUE(played.empty());
     EXPECT_FALSE(speech.speechOn);
-    EXPECT_NE(console.Output().find("\nmove e7-e5\n"), std::string::npos);
+    EXPECT_NE(console.Output().find("\nmove e7e5\n"), std::string::npos);
 }
 
 }  // namespace
