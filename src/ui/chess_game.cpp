@@ -7,6 +7,7 @@
 #include "core/fatal.h"
 #include "ui/game_file.h"
 #include "ui/game_record.h"
+#include "ui/position_setup.h"
 
 ChessGame::ChessGame(ChessBoard& b, ChessUI& u, ChessPlayer* white, ChessPlayer* black)
     : board(b), whitePlayer(white), blackPlayer(black), ui(u) {}
@@ -75,7 +76,8 @@ void ChessGame::RunGame() {
     ResumeGame();
     Move current{};
     for (;;) {
-        if (autoSaveName) SaveGameFile(board, autoSaveName.get());
+        // The file holds moves from the initial position; a set-up game has none such.
+        if (autoSaveName && gameStart.FromInitial()) SaveGameFile(board, autoSaveName.get());
         const bool more = WithSide(board.WhiteToMove(), [&]<Side S>() { return PlayTurn<S>(current); });
         if (!more) return;
     }

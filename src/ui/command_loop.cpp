@@ -2,6 +2,7 @@
 // the human side's move, carrying out the commands it knows on the way.
 #include "ui/command_loop.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -9,14 +10,17 @@
 #include <new>
 
 #include "core/fatal.h"
+#include "core/fen.h"
 #include "search/computer_player.h"
-#include "ui/chess_game.h"
+#include "ui/engine_clock.h"
 #include "ui/game_record.h"
 #include "ui/human_player.h"
 #include "ui/interrupt.h"
 #include "ui/move_text.h"
+#include "ui/position_setup.h"
 #include "ui/ui_stdio.h"
 #include "core/version.h"
+#include "ui/working_files.h"
 
 WinBoardSettings winboard;
 
@@ -32,47 +36,27 @@ void SkipRestOfLine(std::FILE* input, const char* piece) {
         if (std::strchr(line, '\n') != nullptr) return;
 }
 
-// Protocol commands that would change the game in ways the engine cannot
-// follow. Ignoring one silently would leave the GUI's board and the engine's
-// apart, so each is refused aloud.
-constexpr std::string_view UnsupportedCommands[] = {"edit",    "setboard", "undo",    "remove",
-                                                    "analyze", "usermove"};
-
-bool IsUnsupportedCommand(std::string_view word) {
-    for (std::string_view command : UnsupportedCommands)
-        if (word == command) return true;
-    return false;
-}
-
 bool IsCoordinateMove(std::string_view word) {
     return word.size() >= 4 && word[0] >= 'a' && word[0] <= 'h' && word[1] >= '1' && word[1] <= '8' &&
            word[2] >= 'a' && word[2] <= 'h' && word[3] >= '1' && word[3] <= '8';
 }
 
-// Each game started by "white" runs inside the command reading of the game
-// before it, on the stack. Past this many a further "white" is ignored like an
-// unknown word, long before the stack could run out.
-constexpr int MaxNestedGames = 256;
-int nestedGames = 0;
-
-int ClampInt(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
-
 // Depths the search can hold: at least one ply, at most what a timed search allows.
 constexpr int MinSearchDepth = 1, MaxSearchDepth = 99;
 
-// The rows of the clock table, from the most time left to the least.
-struct ClockRow {
-    int leastMilliseconds;
-    int thinkSeconds;
-    int searchDepth;
-};
-constexpr ClockRow ClockTable[] = {
-    {80000, 4, 5}, {60000, 5, 7}, {40000, 6, 6}, {30001, 5, 6}, {20001, 5, 5}, {INT_MIN, 5, 4},
-};
-const ClockRow& ClockRowFor(int milliseconds) {
-    for (const ClockRow& row : ClockTable)
-        if (milliseconds >= row.leastMilliseconds) return row;
-    return ClockTable[std::size(ClockTable) - 1];
+int ClampInt(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
+
+// The board, side and castling fields of a FEN record: a record of the
+// initial position starts a game that the book and the tree know.
+bool IsInitialPosition(std::string_view fen) {
+    std::string_view initial = InitialFen;
+    for (int field = 0; field < 4; ++field) {
+        std::size_t endA = 0, endB = 0;
+        if (FirstWord(fen, endA) != FirstWord(initial, endB)) return false;
+        fen.remove_prefix(endA);
+        initial.remove_prefix(endB);
+    }
+    return true;
 }
 
 }  // namespace
@@ -104,8 +88,48 @@ int ScaleSaturated(int value, int factor) {
     return int(product > INT_MAX ? INT_MAX : product < INT_MIN ? INT_MIN : product);
 }
 
-int ThinkSecondsForClock(int milliseconds) { return ClockRowFor(milliseconds).thinkSeconds; }
-int SearchDepthForClock(int milliseconds) { return ClockRowFor(milliseconds).searchDepth; }
+// A command that changes the position or who plays it hands the driver a null
+// move: it asks the side to move again, now under the new settings.
+bool ChessUI_stdio::NewTurn(int& source, int& dest) {
+    source = dest = 0;
+    return true;
+}
+
+// The game on board begins again from its position (a new game, a position
+// set up, moves taken back): its ending is news again, and its log restarts.
+void ChessUI_stdio::BeginPosition(bool recordable) {
+    winboard.gameOver = false;
+    SetGameRecordable(recordable && !winboard.analyzing);
+    ResumeGame();
+    DeleteWorkingFile(GameLogName);
+}
+
+bool ChessUI_stdio::SetUpFrom(ChessBoard& board, std::string_view fen, const char* command) {
+    std::string error;
+    if (!SetUpPosition(board, fen, error)) {
+        std::fprintf(output, "Error (illegal position: %s): %s\n", error.c_str(), command);
+        return false;
+    }
+    if (IsInitialPosition(fen)) gameStart.fen.clear();
+    DeleteWorkingFile(GameFileName);  // its moves would not start from the initial position
+    BeginPosition(gameStart.FromInitial());
+    return true;
+}
+
+// The board editor's lines up to its closing ".", then the edited position.
+bool ChessUI_stdio::EditPosition(ChessBoard& board) {
+    BoardEditor editor(board);
+    char line[LineSize];
+    while (std::fgets(line, sizeof line, input) != nullptr) {
+        std::size_t end = 0;
+        const std::string_view word = FirstWord(line, end);
+        if (word.empty()) continue;
+        if (word == ".") return SetUpFrom(board, editor.Fen(), "edit");
+        if (!editor.Apply(word)) std::fprintf(output, "Error (unknown edit command): %.*s\n", int(word.size()), word.data());
+    }
+    winboard.quit = true;
+    return false;
+}
 
 bool ChessUI_stdio::InputMove(ChessBoard& board, int& source, int& dest) {
     // Intended: two empty lines before every read, one on each side of
@@ -118,29 +142,74 @@ bool ChessUI_stdio::InputMove(ChessBoard& board, int& source, int& dest) {
     WinBoardSettings& s = winboard;
     for (;;) {
         char line[LineSize];
-        if (std::fgets(line, sizeof line, input) == nullptr) return false;
-        if (line[0] == '\n') continue;
+        if (std::fgets(line, sizeof line, input) == nullptr) {
+            s.quit = true;
+            return false;
+        }
         const std::string_view text(line);
         std::size_t wordEnd = 0;
-        const std::string_view word = FirstWord(text, wordEnd);
+        std::string_view word = FirstWord(text, wordEnd);
         // A line of blanks (a lone carriage return among them) says nothing.
         if (word.empty() || word.size() >= CommandWordSize) continue;  // nor does a word longer than any command
+        std::string_view rest = text.substr(wordEnd);
+        if (word == "usermove") {  // the move follows the word
+            word = FirstWord(rest, wordEnd);
+            if (word.empty() || word.size() >= CommandWordSize) continue;
+            rest = {};
+        }
         std::memcpy(s.commandWord, word.data(), word.size());
         s.commandWord[word.size()] = '\0';
         const std::string_view command(s.commandWord);
-        const std::string_view rest = text.substr(wordEnd);
 
-        if (command == "quit" || command == "exit") return false;
-        if (command == "go") {
-            source = dest = 0;  // a null move: the driver asks again
-            return true;
+        if (command == "quit" || (command == "exit" && !s.analyzing)) {
+            s.quit = true;
+            return false;
         }
-        if (command == "new") {
+        if (command == "exit") {
+            s.analyzing = false;
+            SetGameRecordable(gameStart.FromInitial());
+            return NewTurn(source, dest);
+        }
+        const bool goAnswered = s.goAnswered;
+        s.goAnswered = false;
+        if (command == "go" && goAnswered) continue;
+        if (command == "go") {
+            s.forceMode = false;
+            s.engineIsWhite = board.WhiteToMove();
+            s.engineIsBlack = !board.WhiteToMove();
+            if (!s.gameOver) return NewTurn(source, dest);
+        } else if (command == "force") {
+            s.forceMode = true;
+        } else if (command == "new") {
             board.Init();
+            gameStart.fen.clear();
+            s.forceMode = false;
+            s.engineIsWhite = false;
+            s.engineIsBlack = true;
+            guiClock.NewGame();
+            BeginPosition(true);
+            return NewTurn(source, dest);
+        } else if (command == "setboard") {
+            while (!rest.empty() && IsBlank(rest.back())) rest.remove_suffix(1);
+            if (SetUpFrom(board, rest, "setboard")) return NewTurn(source, dest);
+        } else if (command == "edit") {
+            if (EditPosition(board)) return NewTurn(source, dest);
+            if (s.quit) return false;
+        } else if (command == "undo" || command == "remove") {
+            if (TakeBackPlies(board, command == "undo" ? 1 : 2)) {
+                BeginPosition(gameStart.FromInitial());
+                return NewTurn(source, dest);
+            }
+            std::fprintf(output, "Error (no move to take back): %s\n", s.commandWord);
+        } else if (command == "analyze") {
+            s.analyzing = true;
+            postThinking = true;
+            SetGameRecordable(false);
+            return NewTurn(source, dest);
         } else if (command == "protover") {
-            std::fprintf(output, "feature colors=1 myname=\"Tolvane KZ %s by Quennick\"", VersionText);
+            std::fprintf(output, "feature colors=0 myname=\"Tolvane KZ %s by Quennick\"", VersionText);
             std::fprintf(output, " time=1 pause=0 variants=\"normal\" sigint=0 sigterm=0");
-            std::fprintf(output, " name=1 reuse=0 variant=1 draw=1 ping=1 done=1\n");
+            std::fprintf(output, " name=1 reuse=0 variant=1 draw=1 setboard=1 ping=1 analyze=1 done=1\n");
         } else if (command == "variant") {
             std::size_t nameEnd = 0;
             const std::string_view name = FirstWord(rest, nameEnd);
@@ -154,35 +223,35 @@ bool ChessUI_stdio::InputMove(ChessBoard& board, int& source, int& dest) {
             // The GUI's word on how the game ended, unless it is known already.
             SettleGame(board, ResultOfResultLine(rest));
             SkipRestOfLine(input, line);
-        } else if (command == "white") {
-            if (nestedGames < MaxNestedGames) PlayGameAsWhite();
-        } else if (command == "black") {
-            s.engineIsWhite = false;
-            s.engineIsBlack = true;
+            if (!s.gameOver) {
+                s.gameOver = true;
+                return false;  // the game is over: nothing more is played or filed
+            }
+        } else if (command == "white" || command == "black") {
+            s.forceMode = false;
+            s.engineIsWhite = command == "white";
+            s.engineIsBlack = !s.engineIsWhite;
+            // When its colour is on move the engine starts at once; a "go"
+            // that GUIs send right after the colour asks for that same move.
+            s.goAnswered = s.EngineMoves(board.WhiteToMove());
+            if (!s.gameOver) return NewTurn(source, dest);
         } else if (command == "post") {
             postThinking = true;
         } else if (command == "nopost") {
             postThinking = false;
         } else if (command == "st") {
-            int seconds = s.numberBuffer;  // without a number the buffer is scaled again
-            ReadInt(rest, seconds);
-            s.numberBuffer = ScaleSaturated(seconds, 1000);
-            s.pendingThinkSeconds = s.numberBuffer / 1000;
-            s.pendingSearchDepth = 10000;
-            s.pendingDepthLimit = false;
+            int seconds = 0;
+            // "st 0": as little as the clock resolves.
+            if (ReadInt(rest, seconds) && seconds >= 0) guiClock.fixedMove = std::max(std::int64_t(seconds) * 1000, std::int64_t(1));
         } else if (command == "sd") {
-            int depth = s.numberBuffer;
-            ReadInt(rest, depth);
-            s.pendingSearchDepth = ClampInt(depth, MinSearchDepth, MaxSearchDepth);
-            s.pendingDepthLimit = true;
-            s.numberBuffer = s.pendingThinkSeconds = 1000000;
-        } else if (command == "time") {
-            int hundredths = s.numberBuffer;
-            ReadInt(rest, hundredths);
-            s.numberBuffer = ScaleSaturated(hundredths, 10);
-            s.pendingThinkSeconds = ThinkSecondsForClock(s.numberBuffer);
-            s.pendingSearchDepth = SearchDepthForClock(s.numberBuffer);
-            s.pendingDepthLimit = false;
+            int depth = 0;
+            if (ReadInt(rest, depth)) guiClock.depthLimit = ClampInt(depth, MinSearchDepth, MaxSearchDepth);
+        } else if (command == "time" || command == "otim") {
+            int hundredths = 0;
+            if (ReadInt(rest, hundredths))
+                (command == "time" ? guiClock.engineLeft : guiClock.opponentLeft) = std::max(hundredths, 0) * 10LL;
+        } else if (command == "level") {
+            if (!ReadLevel(rest, guiClock)) std::fprintf(output, "Error (bad time control): level\n");
         } else if (command == "ping") {
             // Answered in order with what came before it, so the GUI knows
             // that everything it sent earlier has been read.
@@ -191,15 +260,14 @@ bool ChessUI_stdio::InputMove(ChessBoard& board, int& source, int& dest) {
             std::fprintf(output, "pong %.*s\n", int(number.size()), number.data());
         } else if (command == "xboard") {
             std::fprintf(output, "feature done=0\n");
-        } else if (command == "resign") {
-            SettleGame(board, board.WhiteToMove() ? BlackWins : WhiteWins);
-            std::fprintf(output, "resign\n");
+        } else if (command == "resign" || command == "iwin") {
+            const bool whiteLoses = board.WhiteToMove() == (command == "resign");
+            SettleGame(board, whiteLoses ? BlackWins : WhiteWins);
+            if (command == "resign") std::fprintf(output, "resign\n");
+            s.gameOver = true;
             return false;
-        } else if (command == "iwin") {
-            SettleGame(board, board.WhiteToMove() ? WhiteWins : BlackWins);
-            return false;
-        } else if (IsUnsupportedCommand(command)) {
-            std::fprintf(output, "Error (command not supported): %s\n", s.commandWord);
+        } else if (s.gameOver) {
+            if (NamesMoveSquares(command) || IsCoordinateMove(command)) IllegalMoveNotice();  // no game to play it in
         } else if (ParseMoveText(command, board, source, dest)) {
             return true;
         } else if (IsCoordinateMove(command)) {
@@ -210,27 +278,9 @@ bool ChessUI_stdio::InputMove(ChessBoard& board, int& source, int& dest) {
         } else if (NamesMoveSquares(command)) {
             IllegalMoveNotice();  // no legal move, or more than one, fits the text
         }
+        // Analysis goes on after any other line, from the same position.
+        if (s.analyzing && !s.gameOver) return NewTurn(source, dest);
     }
-}
-
-void ChessUI_stdio::PlayGameAsWhite() {
-    winboard.engineIsWhite = true;
-    winboard.engineIsBlack = false;
-    ChessBoard board;
-    ChessUI_stdio ui(input, output);
-    auto* computer = new (std::nothrow) ComputerChessPlayer(ui);
-    ChessGame game(board, ui, computer, new (std::nothrow) HumanChessPlayer(ui));
-    if (computer != nullptr) {
-        computer->SetTimeLimit(ScaleSaturated(winboard.pendingThinkSeconds, 90));
-        computer->EnableTimeExtension(true);
-        // After "sd" the game is searched to that depth, without a clock.
-        if (winboard.pendingDepthLimit) computer->SetSearchDepth(winboard.pendingSearchDepth);
-    }
-    ui.postThinking = true;
-    ui.searchingPlayer = computer;
-    ++nestedGames;
-    game.RunGame();
-    --nestedGames;
 }
 
 int ChessUI_stdio::ChoosePromotion(int, SideCode) {

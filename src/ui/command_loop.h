@@ -1,5 +1,5 @@
-// Settings of the WinBoard command loop: program-wide, they carry over into
-// games started by "white" and back.
+// Settings of the WinBoard command loop: program-wide, they carry over from
+// one game of the process to the next.
 #pragma once
 
 #include <cstddef>
@@ -11,11 +11,17 @@ constexpr std::size_t LineSize = 256;        // a longer line is read in pieces
 struct WinBoardSettings {
     bool engineIsWhite = false;
     bool engineIsBlack = true;
-    int pendingThinkSeconds = 5;   // the next "white" game's think time
-    int pendingSearchDepth = 6;
-    bool pendingDepthLimit = false;  // "sd" came after the last "st" or "time"
-    int numberBuffer = 0;            // last number of "st", "sd" or "time", scaled
+    bool forceMode = false;   // the engine plays neither colour
+    bool analyzing = false;   // the engine searches the position and plays nothing
+    bool gameOver = false;    // the game has ended; a new one waits for "new" or a position
+    bool quit = false;        // "quit" or the end of input: the process ends
+    bool goAnswered = false;  // "white" or "black" started the engine's move: a "go" next is that move
     char commandWord[CommandWordSize] = {};  // the first word of the last line read
+
+    // Whether the engine plays the move of that colour now.
+    bool EngineMoves(bool white) const {
+        return !forceMode && !analyzing && !gameOver && (white ? engineIsWhite : engineIsBlack);
+    }
 };
 extern WinBoardSettings winboard;
 
@@ -27,7 +33,3 @@ std::string_view FirstWord(std::string_view line, std::size_t& end);
 bool ReadInt(std::string_view text, int& value);
 // value × factor, saturated to the range of int.
 int ScaleSaturated(int value, int factor);
-
-// Think seconds and search depth after "time" with so many milliseconds left.
-int ThinkSecondsForClock(int milliseconds);
-int SearchDepthForClock(int milliseconds);

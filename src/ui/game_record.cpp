@@ -12,6 +12,7 @@ GameResultRecorder recordGameResult = RecordGameInLearnTree;
 namespace {
 
 bool gameSettled = false;
+bool gameRecordable = true;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -20,12 +21,15 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' ||
 void SettleGame(const ChessBoard& board, GameResult result) {
     if (gameSettled) return;
     gameSettled = true;
-    recordGameResult(board, result);
+    if (gameRecordable) recordGameResult(board, result);
 }
 
 bool GameSettled() { return gameSettled; }
 
 void ResumeGame() { gameSettled = false; }
+
+void SetGameRecordable(bool recordable) { gameRecordable = recordable; }
+bool GameRecordable() { return gameRecordable; }
 
 GameResult ResultOfResultLine(std::string_view rest) {
     std::size_t start = 0;

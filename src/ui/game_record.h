@@ -27,6 +27,11 @@ void SettleGame(const ChessBoard& board, GameResult result);
 bool GameSettled();
 // A move was made or a game begins: the next ending is news again.
 void ResumeGame();
+// Whether the running game's ending may be recorded: only a game played from
+// the initial position, outside analysis, follows the tree's lines. An
+// ending of any other game is settled without a record.
+void SetGameRecordable(bool recordable);
+bool GameRecordable();
 
 // The result named by the text after the "result" command: its first word
 // "1-0" or "0-1". A draw, an aborted game ("*"), a missing or unknown word:

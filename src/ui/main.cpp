@@ -1,13 +1,18 @@
-// The engine: one process plays one game against the GUI, which starts it as
-// a child and talks to it on standard input and output.
+// The engine: one process plays the GUI's games, one after another, against
+// the GUI, which starts it as a child and talks to it on standard input and
+// output.
 #include <cstdio>
+#include <memory>
 #include <new>
 
 #include "core/board.h"
+#include "search/clock.h"
 #include "search/computer_player.h"
 #include "ui/chess_game.h"
+#include "ui/command_loop.h"
 #include "ui/human_player.h"
 #include "ui/interrupt.h"
+#include "ui/protocol_player.h"
 #include "ui/speech.h"
 #include "ui/ui_stdio.h"
 #include "core/version.h"
@@ -18,6 +23,9 @@ int main() {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     std::setvbuf(stdin, nullptr, _IONBF, 0);
     InstallInterruptHandler();
+    // The GUI's clock counts in fractions of a second; a move planned from it
+    // must not overrun by most of a second.
+    UseMillisecondClock();
 
     std::printf("\nTolvane - A chess program, v %s", VersionText);
     std::printf(" (winboard version)");
@@ -39,20 +47,32 @@ int main() {
     std::printf("a winboard compatible chess gui.\n");
     std::printf("Type 'quit' or 'exit' to terminate.\n\n");
 
-    auto* human = new (std::nothrow) HumanChessPlayer(ui);
-    auto* computer = new (std::nothrow) ComputerChessPlayer(ui);
-    if (computer != nullptr) {
-        computer->SetTimeLimit(500);  // the start-up game's five seconds, whatever comes later
-        computer->EnableTimeExtension(true);
+    // One engine and one reader of the GUI's moves serve both colours: the
+    // GUI's commands say which of them plays which colour, move by move.
+    std::unique_ptr<HumanChessPlayer> gui(new (std::nothrow) HumanChessPlayer(ui));
+    std::unique_ptr<ComputerChessPlayer> engine(new (std::nothrow) ComputerChessPlayer(ui));
+    ChessPlayer* white = nullptr;
+    ChessPlayer* black = nullptr;
+    if (gui && engine) {
+        white = new (std::nothrow) ProtocolPlayer(ui, *gui, *engine, true);
+        black = new (std::nothrow) ProtocolPlayer(ui, *gui, *engine, false);
     }
     ui.postThinking = true;
-    ui.searchingPlayer = computer;
+    ui.searchingPlayer = engine.get();
 
-    ChessGame game(board, ui, human, computer);  // a missing player stops RunGame
+    ChessGame game(board, ui, white, black);  // a missing player stops RunGame
     if (!game.SetAutoSaveFile(GameFileName)) {
         std::fprintf(stderr, "Error:  Auto-save '%s' option has failed (out of memory?)\a\n", GameFileName);
         return 1;
     }
-    game.RunGame();
+    for (;;) {
+        game.RunGame();
+        if (winboard.quit) break;
+        // The game is over; the next begins with "new", a position or a take-back.
+        winboard.gameOver = true;
+        int source = 0, dest = 0;
+        while (winboard.gameOver && !winboard.quit) ui.InputMove(board, source, dest);
+        if (winboard.quit) break;
+    }
     return 0;
 }

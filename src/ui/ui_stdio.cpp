@@ -130,7 +130,7 @@ void ChessUI_stdio::ShowMove(ChessBoard& board, Move move, std::int32_t timeSpen
     r.lastMoveSeconds = timeSpent / 100.0;
 
     const bool whiteMoves = board.WhiteToMove();
-    const bool enginesMove = whiteMoves ? winboard.engineIsWhite : winboard.engineIsBlack;
+    const bool enginesMove = winboard.EngineMoves(whiteMoves);
     if (enginesMove) {
         if (speech.speechOn) SpeakMove(text);  // said before the GUI sees the move
         // Every GUI reads coordinates; the game log keeps the engine's own text.

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 #include "ui/engine_messages.h"
 
@@ -75,7 +76,10 @@ private:
     int pendingLevel = 0;
     void AppendToGameLog(bool whiteMoved, const char* text);
     // The commands that need more than a line of the loop.
-    void PlayGameAsWhite();
+    bool NewTurn(int& source, int& dest);
+    void BeginPosition(bool recordable);
+    bool SetUpFrom(ChessBoard& board, std::string_view fen, const char* command);
+    bool EditPosition(ChessBoard& board);
     ChessPlayer* CreateComputerPlayer();
 };
 

@@ -100,7 +100,7 @@ TEST(LearningEndToEnd, TimedGameFilesItsRunningLimitAndFixedDepthGameFilesNothin
     RunEngine(dir, "xboard\nprotover 2\nsd 2\nwhite\na7a6\nquit\n");
     EXPECT_FALSE(std::filesystem::exists(dir.File("tolvane.tre")));
 
-    // "st 1": 90 hundredths per move. The engine's first move comes from the
+    // "st 1": a second per move less a margin for the GUI's lag, 97 hundredths. The engine's first move comes from the
     // book, the reply a7-a6 leaves it, and the searched answer is filed.
     const EngineRun run = RunEngine(dir, "xboard\nprotover 2\nst 1\nwhite\na7a6\nquit\n");
     ASSERT_EQ(run.moves.size(), 2u) << run.out;
@@ -110,7 +110,7 @@ TEST(LearningEndToEnd, TimedGameFilesItsRunningLimitAndFixedDepthGameFilesNothin
     EXPECT_EQ(Coordinates(ReadMove(b, 0), true), run.moves[0]);
     EXPECT_EQ(Coordinates(ReadMove(b, 1), false), "a7a6");
     EXPECT_EQ(Coordinates(ReadMove(b, 2), true), run.moves[1]);
-    const std::int32_t think[3] = {0, 0, 90}, uses[3] = {0, 0, 1};
+    const std::int32_t think[3] = {0, 0, 97}, uses[3] = {0, 0, 1};
     for (int r = 0; r < 3; ++r) {
         EXPECT_EQ(Read32(b, r, ThinkTime), think[r]) << r;
         EXPECT_EQ(Read32(b, r, UseCount), uses[r]) << r;

@@ -34,8 +34,8 @@ const std::string Ready =
     "Type 'quit' or 'exit' to terminate.\n\n";
 const std::string StartUp = Banner + NoSpeech + AutoSave + Ready;
 const std::string Feature =
-    "feature colors=1 myname=\"Tolvane KZ 1.137 KZ  by Quennick\" time=1 pause=0 variants=\"normal\""
-    " sigint=0 sigterm=0 name=1 reuse=0 variant=1 draw=1 ping=1 done=1\n";
+    "feature colors=0 myname=\"Tolvane KZ 1.137 KZ  by Quennick\" time=1 pause=0 variants=\"normal\""
+    " sigint=0 sigterm=0 name=1 reuse=0 variant=1 draw=1 setboard=1 ping=1 analyze=1 done=1\n";
 
 class TranscriptTest : public ::testing::Test {
 protected:
@@ -106,17 +106,17 @@ TEST_F(TranscriptTest, StartUpLinesAndTheStartCounter) {
 
 TEST_F(TranscriptTest, CommandsThatKeepReading) {
     const std::string script =
-        "xboard\nprotover 2\nnew\nvariant normal\nvariant\nresult 1-0 {White mates}\nblack\npost\n"
-        "nopost\nst 10\nsd 3\ntime 3000\nst 3000000\ntime 999999999999\ntime -5\nforce\n"
+        "xboard\nprotover 2\nvariant normal\nvariant\npost\n"
+        "nopost\nst 10\nsd 3\ntime 3000\nst 3000000\ntime 999999999999\ntime -5\n"
         "level 40 5 0\nhard\nping 7\nE2E4\ng1-f3\n" +
         std::string(100, 'e') + "\n" + std::string(600, 'z') + "\n" +
         "e2e5\n"   // a coordinate move that is not legal: answered, and the loop starts again
-        "go\n"     // a null move: the driver asks again
+        "force\n"  // the engine plays neither side
         "exit\n";
     std::string output;
     EXPECT_EQ(RunScript(dir, script, output), 0);
     EXPECT_EQ(output, StartUp + "\n\nfeature done=0\n" + Feature + "pong 7\n" +
-                          "Illegal move: g1-f3\nIllegal move: e2e5\n\n\n\n\n");
+                          "Illegal move: g1-f3\nIllegal move: e2e5\n\n\n");
     EXPECT_EQ(Read("chess.gam"), "");
 }
 
@@ -140,10 +140,11 @@ TEST_F(TranscriptTest, UnsupportedVariantEndsTheProcess) {
 
 TEST_F(TranscriptTest, ResignAndIwinGiveUpTheGame) {
     std::string output;
+    // The game is over: a move after it is refused until a new game begins.
     EXPECT_EQ(RunScript(dir, "resign\ne2e4\n", output), 0);
-    EXPECT_EQ(output, StartUp + "\n\nresign\n");
+    EXPECT_EQ(output, StartUp + "\n\nresign\n\n\nIllegal move: e2e4\n");
     EXPECT_EQ(RunScript(dir, "iwin\ne2e4\n", output), 0);
-    EXPECT_EQ(output, StartUp + "\n\n");
+    EXPECT_EQ(output, StartUp + "\n\n\n\nIllegal move: e2e4\n");
 }
 
 TEST_F(TranscriptTest, HumanMoveAndTheEnginesReply) {
@@ -172,50 +173,6 @@ TEST_F(TranscriptTest, HumanMoveAndTheEnginesReply) {
     FormatChessMove(board, move, own);
     const std::string log = Read("gamelog.txt");
     EXPECT_TRUE(log == "   1. e2-e4               " + std::string(own) + "\n" || log == std::string(own) + "\n") << log;
-}
-
-TEST_F(TranscriptTest, WhitePlaysANestedGameAndTheOuterLoopReadsOn) {
-    // The inner game: the engine opens, the human answers a7-a6, the engine
-    // moves again and the human quits. The outer game then reads on with the
-    // sides the inner game left: White's moves are announced, Black's are not,
-    // until "black" turns that round again.
-    std::string output;
-    EXPECT_EQ(RunScript(dir, "sd 2\nwhite\na7a6\nquit\nprotover 2\ne2e4\nblack\nd2d4\nquit\n", output), 0);
-    const std::vector<std::string> moves = MoveLines(output);
-    ASSERT_EQ(moves.size(), 4u) << output;
-    ChessBoard inner;
-    PlayEngineMove(inner, moves[0]);
-    PlayHumanMove(inner, "a7a6");
-    PlayEngineMove(inner, moves[1]);
-
-    const auto feature = output.find(Feature);
-    ASSERT_NE(feature, std::string::npos);
-    EXPECT_LT(output.find("\nmove " + moves[1] + "\n"), feature);
-    EXPECT_EQ(moves[2], "e2e4");
-    EXPECT_GT(output.find("\nmove e2e4\n", feature), feature);
-
-    // The outer game's moves are in the auto-save file, the unannounced reply too.
-    const std::string saved = Read("chess.gam");
-    ASSERT_EQ(saved.size(), 16u);
-    ChessBoard outer;
-    PlayHumanMove(outer, "e2e4");
-    Move hidden{std::uint8_t(saved[4] & 0x7F), static_cast<std::uint8_t>(saved[5]), 0};
-    char text[24];
-    FormatChessMove(outer, hidden, text);
-    PlayEngineMove(outer, text);
-    PlayHumanMove(outer, "d2d4");
-    PlayEngineMove(outer, moves[3]);
-}
-
-// Every "white" game runs inside the one before it; thousands of them must not
-// exhaust the stack. Past 256 nested games a further "white" is ignored.
-TEST_F(TranscriptTest, WhiteNestedBeyondTheLimitIsIgnored) {
-    std::string script = "sd 1\n";
-    for (int i = 0; i < 5000; ++i) script += "white\n";
-    for (int i = 0; i <= 256; ++i) script += "quit\n";
-    std::string output;
-    EXPECT_EQ(RunScript(dir, script, output), 0);
-    EXPECT_EQ(MoveLines(output).size(), 256u) << "one opening move per game started";
 }
 
 // Each search shows every new best move of the levels above 1 with its line:

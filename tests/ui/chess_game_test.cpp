@@ -130,14 +130,15 @@ TEST_F(ChessGameTest, EachEndingFromTheCommandLoopIsRecordedOnce) {
         {"e2e4\nresult 0-1 {White lost on time}\nexit\n", {BlackWins}},
         {"e2e4\nresult 1/2-1/2 {Xboard adjudication: long game}\nquit\n", {Draw}},
         {"e2e4\nresult * {Game aborted}\n", {Draw}},
-        // A move after the result line opens the next ending.
-        {"e2e4\nresult 1-0 {Black resigns}\nd2d4\nquit\n", {WhiteWins, BlackWins}},
+        // The result line ends the game: a move after it is no move of it.
+        {"e2e4\nresult 1-0 {Black resigns}\nd2d4\nquit\n", {WhiteWins}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);
         Console console(c.lines);
         ChessUI_stdio stdio(console.in, console.out);
         recorded.clear();
+        winboard = WinBoardSettings{};
         FromFen(board, InitialFen);
         ChessGame game(board, stdio, new HumanChessPlayer(stdio), new ScriptedPlayer(stdio, {"e7e5", "d7d5"}));
         game.RunGame();

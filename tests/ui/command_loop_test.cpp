@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <regex>
 
 #include "search/computer_player.h"
 #include "ui/human_player.h"
+#include "ui/silent_ui.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -13,8 +15,8 @@ using namespace ui_test;
 using CommandLoopTest = FrontEndTest;
 
 const std::string Feature =
-    "feature colors=1 myname=\"Tolvane KZ 1.137 KZ  by Quennick\" time=1 pause=0 variants=\"normal\""
-    " sigint=0 sigterm=0 name=1 reuse=0 variant=1 draw=1 ping=1 done=1\n";
+    "feature colors=0 myname=\"Tolvane KZ 1.137 KZ  by Quennick\" time=1 pause=0 variants=\"normal\""
+    " sigint=0 sigterm=0 name=1 reuse=0 variant=1 draw=1 setboard=1 ping=1 analyze=1 done=1\n";
 
 // One InputMove call on the script: its result, squares and output.
 struct Reply {
@@ -36,7 +38,7 @@ TEST_F(CommandLoopTest, FeatureLinesAndIgnoredCommandsBeforeAMove) {
     ChessBoard board;
     const Reply r = Input(
         "xboard\n\nprotover 2\naccepted done\nforce\nlevel 40 5 0\nhard\neasy\nrandom\ncomputer\n"
-        "otim 100\nname someone\nvariant normal\nvariant\nresult 1-0 {White mates}\nnew\n"
+        "otim 100\nname someone\nvariant normal\nvariant\n"
         "hello\nE2E4\ne2e5 and more\n",
         board);
     // The loop hands on any coordinate pair; the player tests legality.
@@ -46,19 +48,110 @@ TEST_F(CommandLoopTest, FeatureLinesAndIgnoredCommandsBeforeAMove) {
     EXPECT_EQ(r.output, "\n\nfeature done=0\n" + Feature);
 }
 
-TEST_F(CommandLoopTest, CommandsThatCannotBeFollowedAreRefused) {
-    ChessBoard board;
-    const Reply r = Input("edit\n#\nPe4\n.\nsetboard 8/8/8/8/8/8/8/K1k5 w - - 0 1\nundo\nremove\nanalyze\n"
-                          "usermove e2e4\nEdit\ne2e4\n",
-                          board);
-    EXPECT_TRUE(r.result);
-    EXPECT_EQ(r.dest, MakeSquare(4, 3)) << "the board is unchanged";
-    std::string refusals;
-    for (const char* word : {"edit", "setboard", "undo", "remove", "analyze", "usermove"})
-        refusals += "Error (command not supported): " + std::string(word) + "\n";
-    EXPECT_EQ(r.output, "\n\n" + refusals) << "the lines of the board editor are no moves";
+// Positions set up by the GUI: the game goes on from them, the book and the
+// learning tree stay out of them (unless the record is the initial position),
+// and a position that cannot be played changes nothing and is answered.
+TEST_F(CommandLoopTest, SetUpPositions) {
+    const std::string mateInOne = "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1";
+    struct Case {
+        std::string script;
+        std::string fen;  // the board afterwards; empty: the initial position
+        bool recordable;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"setboard " + mateInOne + "\r\n", mateInOne, false, "\n\n"},
+        {"setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\n", "", true, "\n\n"},
+        // The board editor, as GUIs send it: clear, White's men, "c", Black's men.
+        {"edit\n#\nKg1\nRa1\nPf2\nPg2\nPh2\nc\nKg8\nPf7\nPg7\nPh7\n.\n", mateInOne, false, "\n\n"},
+        {"edit\nxe4\nxd7\n.\n", "rnbqkbnr/ppp2ppp/8/4p3/8/8/PPPP1PPP/RNBQKBNR w KQkq - 0 1", false, "\n\n"},
+        {"edit\n#\nKe1\nRh1\nc\nKe8\nbogus\n.\n", "4k3/8/8/8/8/8/8/4K2R w K - 0 1", false,
+         "\n\nError (unknown edit command): bogus\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        ChessBoard board;
+        Play(board, "e2e4 e7e5");
+        SetGameRecordable(true);
+        const Reply r = Input(c.script + "quit\n", board);
+        EXPECT_TRUE(r.result);
+        EXPECT_EQ(r.dest, 0) << "a null move: the driver asks the side to move again";
+        EXPECT_EQ(r.output, c.output);
+        ChessBoard expected;
+        if (!c.fen.empty()) FromFen(expected, c.fen.c_str());
+        EXPECT_TRUE(board.IsSamePosition(expected));
+        EXPECT_EQ(board.GetCurrentPlyNumber(), 0);
+        EXPECT_EQ(GameRecordable(), c.recordable);
+        EXPECT_EQ(gameStart.FromInitial(), c.fen.empty());
+    }
+    const std::pair<std::string, std::string> refused[] = {
+        {"setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1", "setboard"},
+        {"setboard 8/8/8/8/8/8/8/8 w - - 0 1", "setboard"},
+        {"setboard", "setboard"},
+        {"setboard 4k3/8/8/8/8/8/8/4K2R w KQkq - 0 1 extra", "setboard"},
+        {"edit\n#\nKe1\n.", "edit"},  // no black king
+        {"edit\n#\nKe1\nPa8\nc\nKe8\n.", "edit"},  // a pawn on the last rank
+    };
+    for (const auto& [script, command] : refused) {
+        SCOPED_TRACE(script);
+        ChessBoard board;
+        Play(board, "e2e4 e7e5");
+        ChessBoard before(board);
+        SetGameRecordable(true);
+        const Reply r = Input(script + "\nd2d4\n", board);
+        EXPECT_TRUE(r.result);
+        EXPECT_EQ(r.source, MakeSquare(3, 1)) << "the loop reads on to the next move";
+        EXPECT_TRUE(std::regex_match(r.output, std::regex("\n\nError \\(illegal position: [^\n]+\\): " + command + "\n")))
+            << r.output;
+        EXPECT_TRUE(board.IsSamePosition(before));
+        EXPECT_EQ(board.GetCurrentPlyNumber(), 2);
+        EXPECT_TRUE(GameRecordable());
+    }
 }
 
+// "undo" takes one ply back, "remove" two, also in a game set up from a FEN;
+// more than was played is refused and changes nothing.
+TEST_F(CommandLoopTest, TakeBacks) {
+    struct Case {
+        const char* start;  // nullptr: the initial position
+        const char* moves;
+        const char* command;
+        const char* after;  // moves left, or nullptr when refused
+    };
+    const char* setUp = "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1";
+    const Case cases[] = {
+        {nullptr, "e2e4 e7e5 g1f3", "undo", "e2e4 e7e5"},
+        {nullptr, "e2e4 e7e5 g1f3", "remove", "e2e4"},
+        {nullptr, "e2e4", "remove", nullptr},
+        {nullptr, "", "undo", nullptr},
+        {setUp, "e2e4 e8d7 e1d2", "remove", "e2e4"},
+        {setUp, "e2e4", "undo", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.moves) + " " + c.command);
+        ChessBoard board, expected;
+        std::string error;
+        gameStart = GameStart{};
+        if (c.start != nullptr) {
+            ASSERT_TRUE(SetUpPosition(board, c.start, error));
+            FromFen(expected, c.start);
+        }
+        Play(board, c.moves);
+        const Reply r = Input(std::string(c.command) + "\nquit\n", board);
+        if (c.after == nullptr) {
+            EXPECT_FALSE(r.result);
+            EXPECT_EQ(r.output, "\n\nError (no move to take back): " + std::string(c.command) + "\n");
+            Play(expected, c.moves);
+        } else {
+            EXPECT_TRUE(r.result);
+            EXPECT_EQ(r.dest, 0);
+            Play(expected, c.after);
+        }
+        EXPECT_TRUE(board.IsSamePosition(expected));
+        EXPECT_EQ(board.GetCurrentPlyNumber(), expected.GetCurrentPlyNumber());
+        EXPECT_EQ(board.hashCode, expected.hashCode);
+    }
+}
 // A word in the form of a move text that names a square is a move: when no
 // single legal move fits it, it is answered as illegal. Other words stay silent.
 TEST_F(CommandLoopTest, MoveTextsThatFitNoLegalMove) {
@@ -93,13 +186,68 @@ TEST_F(CommandLoopTest, EndsAndNullMove) {
     EXPECT_TRUE(recorded.empty());
 }
 
-TEST_F(CommandLoopTest, NewResetsTheBoard) {
+// Who plays the side to move after each command: a command that changes it
+// hands back a null move, so the driver asks again under the new settings.
+TEST_F(CommandLoopTest, ForceGoNewWhiteBlack) {
+    struct Case {
+        const char* moves;
+        const char* script;
+        bool nullMove;  // else the loop read on to its end
+        bool engineWhite, engineBlack;  // who the engine plays now (force counts as neither)
+        int plies;
+    };
+    const Case cases[] = {
+        {"", "force\n", false, false, false, 0},
+        {"", "force\ngo\n", true, true, false, 0},
+        {"e2e4", "force\ngo\n", true, false, true, 1},
+        {"e2e4", "force\nnew\n", true, false, true, 0},
+        {"e2e4", "force\nwhite\n", true, true, false, 1},
+        {"", "black\n", true, false, true, 0},
+        {"e2e4 e7e5", "new\n", true, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.moves) + " / " + c.script);
+        winboard = WinBoardSettings{};
+        ChessBoard board;
+        Play(board, c.moves);
+        const Reply r = Input(std::string(c.script) + "quit\n", board);
+        EXPECT_EQ(r.result, c.nullMove);
+        if (c.nullMove) {
+            EXPECT_EQ(r.dest, 0);
+        }
+        EXPECT_EQ(winboard.EngineMoves(true), c.engineWhite);
+        EXPECT_EQ(winboard.EngineMoves(false), c.engineBlack);
+        EXPECT_EQ(board.GetCurrentPlyNumber(), c.plies);
+        EXPECT_EQ(r.output, "\n\n");
+    }
+}
+
+// GUIs send the engine's colour and "go" together: the colour starts the
+// engine's move, and the "go" right after it asks for no second one.
+TEST_F(CommandLoopTest, ColourThenGoIsOneMove) {
     ChessBoard board;
-    Play(board, "e2e4 e7e5");
-    const Reply r = Input("new\ne2e4\n", board);
+    Play(board, "e2e4");
+    Console console("force\nblack\ngo\nd2d4\ngo\n");
+    ChessUI_stdio ui(console.in, console.out);
+    int source = -1, dest = -1;
+    ASSERT_TRUE(ui.InputMove(board, source, dest));
+    EXPECT_EQ(dest, 0);
+    EXPECT_TRUE(winboard.EngineMoves(false));
+    Play(board, "e7e5");  // the engine's move
+    ASSERT_TRUE(ui.InputMove(board, source, dest));
+    EXPECT_EQ(source, MakeSquare(3, 1)) << "the go was skipped, d2d4 is White's move";
+    EXPECT_FALSE(winboard.EngineMoves(true));
+    Play(board, "d2d4 d7d5");
+    ASSERT_TRUE(ui.InputMove(board, source, dest));
+    EXPECT_EQ(dest, 0) << "a later go is a go";
+    EXPECT_TRUE(winboard.EngineMoves(true));
+}
+
+TEST_F(CommandLoopTest, PingIsAnsweredInOrder) {
+    ChessBoard board;
+    const Reply r = Input("ping 1\nxboard\nping 22\nping\ne2e4\n", board);
     EXPECT_TRUE(r.result);
-    EXPECT_EQ(board.GetCurrentPlyNumber(), 0);
-    EXPECT_TRUE(board.WhiteToMove());
+    EXPECT_EQ(r.output, "\n\npong 1\nfeature done=0\npong 22\npong \n");
 }
 
 TEST_F(CommandLoopTest, ResignAndIwinSettleTheGameForTheSideToMove) {
@@ -132,7 +280,7 @@ TEST_F(CommandLoopTest, ResignAndIwinSettleTheGameForTheSideToMove) {
     }
 }
 
-TEST_F(CommandLoopTest, ResultLineSettlesTheGameOnceAndReadsOn) {
+TEST_F(CommandLoopTest, ResultLineSettlesAndEndsTheGame) {
     // Built by appending: GCC warns falsely about a literal plus a temporary here.
     std::string longComment(1, '{');
     longComment.append(600, 'x').append(" e2e4 ").append(300, 'y').append(1, '}');
@@ -158,11 +306,16 @@ TEST_F(CommandLoopTest, ResultLineSettlesTheGameOnceAndReadsOn) {
         ChessBoard board;
         recorded.clear();
         ResumeGame();
-        // Nothing of the result line is taken for a move.
-        const Reply r = Input(c.lines + "d2d4\n", board);
-        EXPECT_TRUE(r.result);
-        EXPECT_EQ(r.source, MakeSquare(3, 1));
-        EXPECT_EQ(r.output, "\n\n");
+        winboard = WinBoardSettings{};
+        Console console(c.lines + "d2d4\n");
+        ChessUI_stdio ui(console.in, console.out);
+        int source = -1, dest = -1;
+        EXPECT_FALSE(ui.InputMove(board, source, dest)) << "the game is over";
+        EXPECT_TRUE(winboard.gameOver);
+        EXPECT_FALSE(winboard.quit);
+        // What follows is no move of that game; nothing of the result line is one.
+        EXPECT_FALSE(ui.InputMove(board, source, dest));
+        EXPECT_EQ(console.Output(), "\n\n\n\nIllegal move: d2d4\n");
         EXPECT_EQ(recorded, std::vector<GameResult>{c.result});
         EXPECT_TRUE(GameSettled());
     }
@@ -170,69 +323,73 @@ TEST_F(CommandLoopTest, ResultLineSettlesTheGameOnceAndReadsOn) {
 
 TEST_F(CommandLoopTest, SideAndThinkingSwitches) {
     ChessBoard board;
-    Console console("post\nquit\nnopost\nquit\nblack\nquit\n");
+    Console console("post\nquit\nnopost\nquit\n");
     ChessUI_stdio ui(console.in, console.out);
     int source, dest;
     ui.InputMove(board, source, dest);
     EXPECT_TRUE(ui.postThinking);
     ui.InputMove(board, source, dest);
     EXPECT_FALSE(ui.postThinking);
-    winboard.engineIsWhite = true;
-    winboard.engineIsBlack = false;
-    ui.InputMove(board, source, dest);
-    EXPECT_FALSE(winboard.engineIsWhite);
-    EXPECT_TRUE(winboard.engineIsBlack);
 }
 
-TEST_F(CommandLoopTest, ClockCommandsSetTheNextGamesThinkTime) {
+// The engine's think time for its next move, from what the GUI said of its
+// clock: for either colour, a share of the time left, the exact "st" time, a
+// depth, or the five seconds of a game without a clock.
+TEST_F(CommandLoopTest, ClockCommandsPlanTheEnginesMove) {
     struct Case {
         const char* script;
-        int thinkSeconds, depth, buffer;
-        bool depthLimit;
+        int plies;
+        bool timed;
+        std::int32_t limit, hard;  // hundredths; hard 0: none
+        std::int32_t depth;
     };
     const Case cases[] = {
-        {"st 10", 10, 10000, 10000, false},
-        {"st 0", 0, 10000, 0, false},
-        // Numbers whose scaled value does not fit saturate.
-        {"st 3000000", INT_MAX / 1000, 10000, INT_MAX, false},
-        {"st -3000000", INT_MIN / 1000, 10000, INT_MIN, false},
-        {"st 99999999999999999999", INT_MAX / 1000, 10000, INT_MAX, false},
-        {"time 30000", 4, 5, 300000, false},
-        {"time 8000", 4, 5, 80000, false},
-        {"time 7999", 5, 7, 79990, false},
-        {"time 6000", 5, 7, 60000, false},
-        {"time 5999", 6, 6, 59990, false},
-        {"time 5000", 6, 6, 50000, false},
-        {"time 4000", 6, 6, 40000, false},
-        {"time 3999", 5, 6, 39990, false},
-        {"time 3001", 5, 6, 30010, false},
-        {"time 3000", 5, 5, 30000, false},
-        {"time 2001", 5, 5, 20010, false},
-        {"time 2000", 5, 4, 20000, false},
-        {"time 1500", 5, 4, 15000, false},
-        {"time -5", 5, 4, -50, false},
-        {"time 999999999999", 4, 5, INT_MAX, false},
-        {"sd 4", 1000000, 4, 1000000, true},
-        {"sd 0", 1000000, 1, 1000000, true},
-        {"sd 5000", 1000000, 99, 1000000, true},
-        {"sd 4\nst 2", 2, 10000, 2000, false},
-        // Without a number the buffer is scaled once more.
-        {"time 300\nst", 3000, 10000, 3000000, false},
-        {"time 300000\nst", INT_MAX / 1000, 10000, INT_MAX, false},
-        {"st 2\ntime", 5, 4, 20000, false},
-        {"st 2\nsd", 1000000, 99, 1000000, true},
-        {"st 5000\nst x7", INT_MAX / 1000, 10000, INT_MAX, false},
+        {"", 0, true, 500, 0, 99},
+        {"st 1", 0, true, 97, 97, 99},
+        {"st 10\nsd 4", 0, true, 997, 997, 4},
+        {"st 0", 0, true, 10, 1, 99},  // move at once
+        {"st -1", 0, true, 500, 0, 99},  // not a time: nothing changes
+        {"sd 5", 0, false, 0, 0, 5},
+        {"sd 0", 0, false, 0, 0, 1},
+        {"sd 5000", 0, false, 0, 0, 99},
+        // One minute for the game, 60 s left: a thirtieth of what is usable,
+        // at most three times that.
+        {"level 0 1 0\ntime 6000\notim 6000", 10, true, 193, 580, 99},
+        {"level 0 1 0", 0, true, 193, 580, 99},  // no "time" yet: the control's base
+        {"level 0 1 1\ntime 6000", 0, true, 268, 805, 99},
+        {"level 0 0:30 0\ntime 3000", 0, true, 96, 290, 99},
+        // 40 moves in 2 minutes: after 39 moves of each side, the last move
+        // before the control may use most of what is left.
+        {"level 40 2 0\ntime 1000", 78, true, 722, 722, 99},
+        {"level 40 2 0\ntime 12000", 0, true, 387, 1161, 99},
+        {"level 40 2 0\ntime 12000", 60, true, 1162, 3486, 99},  // ten moves to go,
+        {"level 0 1 0\ntime 10", 0, true, 10, 1, 99},  // the flag about to fall
+        {"level 0 1 0\ntime -50", 0, true, 10, 1, 99},
+        {"level 40 x 0", 0, true, 500, 0, 99},
     };
     for (const Case& c : cases) {
-        winboard = WinBoardSettings{};
+        SCOPED_TRACE(c.script);
+        guiClock = GuiClock{};
         ChessBoard board;
-        const Reply r = Input(std::string(c.script) + "\nquit\n", board);
-        EXPECT_EQ(r.output, "\n\n") << c.script;
-        EXPECT_EQ(winboard.pendingThinkSeconds, c.thinkSeconds) << c.script;
-        EXPECT_EQ(winboard.pendingSearchDepth, c.depth) << c.script;
-        EXPECT_EQ(winboard.numberBuffer, c.buffer) << c.script;
-        EXPECT_EQ(winboard.pendingDepthLimit, c.depthLimit) << c.script;
+        Input(std::string(c.script) + "\nquit\n", board);
+        SilentUI ui;
+        ComputerChessPlayer player(ui);
+        PlanEngineMove(player, c.plies);
+        EXPECT_EQ(player.timedSearch, c.timed);
+        if (c.timed) {
+            EXPECT_EQ(player.timeLimit, c.limit);
+            EXPECT_EQ(player.hardTimeLimit, c.hard);
+        }
+        EXPECT_EQ(player.maxSearchDepth, c.depth);
     }
+    guiClock = GuiClock{};
+    ChessBoard board;
+    EXPECT_EQ(Input("level 40 x 0\nquit\n", board).output, "\n\nError (bad time control): level\n");
+    // A new game keeps the control but forgets the clocks and the depth.
+    Input("level 0 1 0\ntime 100\nsd 3\nnew\nquit\n", board);
+    EXPECT_EQ(guiClock.engineLeft, -1);
+    EXPECT_EQ(guiClock.depthLimit, 0);
+    EXPECT_EQ(guiClock.levelBase, 60000);
 }
 
 TEST_F(CommandLoopTest, LongWordsAndLinesNeverOverflow) {
@@ -275,7 +432,7 @@ TEST_F(CommandLoopTest, BlankLinesAreIgnored) {
         EXPECT_EQ(dest, MakeSquare(4, 3));
         ASSERT_TRUE(ui.InputMove(board, source, dest));
         EXPECT_EQ(dest, MakeSquare(3, 3)) << "not e2e4 again";
-        EXPECT_EQ(winboard.pendingThinkSeconds, 2) << "st is not scaled again";
+        EXPECT_EQ(guiClock.fixedMove, 2000) << "st is not read again";
         EXPECT_EQ(console.Output(), "\n\n\n\n");
     }
 }

@@ -20,6 +20,8 @@
 #include "core/fen.h"
 #include "core/notation.h"
 #include "ui/command_loop.h"
+#include "ui/engine_clock.h"
+#include "ui/position_setup.h"
 #include "ui/game_record.h"
 #include "ui/sound_player.h"
 #include "ui/speech.h"
@@ -38,6 +40,9 @@ protected:
         previous = std::filesystem::current_path();
         std::filesystem::current_path(dir);
         winboard = WinBoardSettings{};
+        guiClock = GuiClock{};
+        gameStart = GameStart{};
+        SetGameRecordable(true);
         consoleReport = ConsoleReport{};
         speech = SpeechState{};
         recordGameResult = [](const ChessBoard&, GameResult result) { recorded.push_back(result); };
