@@ -310,8 +310,9 @@ bool LearnTree::FindInList(std::int32_t head, Move move, std::int32_t& index, Le
     if (head == NoBranch || !move.IsReal()) return false;
     if (!CheckLink(head, NoBranch)) return false;
     std::int32_t current = head;
+    const std::int32_t longest = recordCount < LearnMaxListLength ? recordCount : LearnMaxListLength;
     for (std::int32_t steps = 0;; ++steps) {
-        if (steps >= recordCount) {
+        if (steps >= longest) {
             MarkDamaged(LearnDamage::Cycle, current);
             return false;
         }
@@ -342,8 +343,9 @@ void LearnTree::WalkGame(const ChessBoard& board, int plies, int addResult, Walk
             end.damaged = true;
             return;
         }
-        // Each step of a sound path visits a new record.
-        if (end.depth >= recordCount) {
+        // Each step of a sound path visits a new record, and no stored path
+        // is longer than the longest game a move is stored for.
+        if (end.depth >= recordCount || end.depth > LearnMaxPlies) {
             MarkDamaged(LearnDamage::Cycle, end.parent);
             end.damaged = true;
             return;

@@ -43,6 +43,11 @@ constexpr const char* LearnTreeFileName = "tolvane.tre";
 constexpr int LearnMaxPlies = 30;
 // A position's list is considered with at most this many moves when picking.
 constexpr int LearnMaxAlternatives = 128;
+// A list holds each move of its position at most once, and no position has
+// more moves than a move list holds: a longer list is damage, whatever the
+// file's length. With the path bound, every walk is bounded before the first
+// read.
+constexpr int LearnMaxListLength = MaxMoves;
 constexpr std::int32_t NoBranch = -1;
 // How long an operation waits for another engine to finish with the file.
 constexpr int LearnLockWaitMilliseconds = 2000;
@@ -124,7 +129,7 @@ private:
     static LearnBranch DecodeBranch(const unsigned char* bytes);
     // Follows a list from head looking for move. Answers true with the record's
     // index and contents when found; false at the end of the list or on damage
-    // (then damage is set). Bounded by the number of records.
+    // (then damage is set). Bounded by the number of records and by LearnMaxListLength.
     bool FindInList(std::int32_t head, Move move, std::int32_t& index, LearnBranch& found);
     // Checks a link read from record from: NoBranch or a record of the file.
     bool CheckLink(std::int32_t link, std::int32_t from);

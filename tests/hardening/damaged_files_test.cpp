@@ -40,6 +40,7 @@ void WriteFile(const fs::path& file, const std::string& bytes) { std::ofstream(f
 
 const std::string RaggedTree = RandomBytes(1000, 1);    // not a whole number of records
 const std::string RecordsTree = RandomBytes(36 * 40, 2);  // whole records, links at random
+constexpr std::uintmax_t SparseTreeSize = std::uintmax_t(INT32_MAX) * 36;
 
 // A link under name to the file "victim", which holds contents.
 std::function<void(const fs::path&)> PlantLink(const char* name, const char* contents) {
@@ -66,6 +67,12 @@ const DamageCase Cases[] = {
      "*** Warning:  File 'tolvane.tre' ends inside a record; the incomplete record is ignored\n"},
     {"learning file of random records", "st 1", [](const fs::path& d) { WriteFile(d / "tolvane.tre", RecordsTree); },
      [](const fs::path& d) { EXPECT_EQ(ReadBytes(d / "tolvane.tre"), RecordsTree); }},
+    // As many records as a link can name, all zero and taking no space: record
+    // 0 names itself as its next alternative. Each walk gives up within the
+    // longest list a position can have, not after two thousand million steps.
+    {"learning file of the most records, all zero", "st 1",
+     [](const fs::path& d) { fs::resize_file((WriteFile(d / "tolvane.tre", ""), d / "tolvane.tre"), SparseTreeSize); },
+     [](const fs::path& d) { EXPECT_EQ(fs::file_size(d / "tolvane.tre"), SparseTreeSize); }},
     {"start counter beyond any number", "sd 1",
      [](const fs::path& d) { WriteFile(d / "tolvane.id", "99999999999999999999999999\n"); },
      [](const fs::path& d) { EXPECT_TRUE(std::regex_match(ReadBytes(d / "tolvane.id"), std::regex("[0-9]+\n"))); }},
