@@ -49,7 +49,8 @@ constexpr int LearnMaxAlternatives = 128;
 // read.
 constexpr int LearnMaxListLength = MaxMoves;
 constexpr std::int32_t NoBranch = -1;
-// How long an operation waits for another engine to finish with the file.
+// How long an operation waits for another engine to finish with the file, at
+// most; a move's learning steps wait a share of its time (see experience.cpp).
 constexpr int LearnLockWaitMilliseconds = 2000;
 
 // One record of the file, 36 bytes little-endian in the order of the fields.

@@ -1,5 +1,8 @@
 #include "search/experience.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "core/board_traits.h"
 #include "core/random.h"
 #include "knowledge/lrntree.h"
@@ -26,6 +29,20 @@ template <Side S> bool WithinBias(Score score, Score best, Score bias) {
     return Toward * (int(score) - int(best)) > -int(bias);
 }
 
+// A learning step waits for another engine to let go of the file for at most
+// this share of the move's time: a holder that has stopped (a stalled disk, a
+// process stopped by a signal) then costs the move a few percent, once before
+// the search, where the search's own clock counts the wait, and once after.
+constexpr std::int64_t LockWaitShare = 20;
+constexpr std::int64_t MillisecondsPerHundredth = 10;
+
+int LockWaitMilliseconds(const ComputerChessPlayer& player) {
+    std::int64_t limit = player.timeLimit;
+    if (player.hardTimeLimit > 0 && player.hardTimeLimit < limit) limit = player.hardTimeLimit;
+    const std::int64_t wait = limit * MillisecondsPerHundredth / LockWaitShare;
+    return int(std::clamp<std::int64_t>(wait, 1, LearnLockWaitMilliseconds));
+}
+
 }  // namespace
 
 bool TryBookMove(ComputerChessPlayer& player, ChessBoard& board, Move& move) {
@@ -45,6 +62,7 @@ bool TryBookMove(ComputerChessPlayer& player, ChessBoard& board, Move& move) {
 bool TryLearnedMove(ComputerChessPlayer& player, ChessBoard& board, Move& move) {
     if (!player.timedSearch || !player.useLearnTree) return false;
     LearnTree tree(player.learnTreeFile);
+    tree.lockWaitMilliseconds = LockWaitMilliseconds(player);
     Move learned;
     const bool found = tree.PickLearnedMove(board, learned, player.timeLimit, player.rootMoves);
     tree.Close();
@@ -72,6 +90,7 @@ void ChooseAmongBestRootMoves(ComputerChessPlayer& player, Move& move) {
 void FileSearchedMove(ComputerChessPlayer& player, ChessBoard& board, Move move) {
     if (!player.timedSearch || !player.useLearnTree) return;
     LearnTree tree(player.learnTreeFile);
+    tree.lockWaitMilliseconds = LockWaitMilliseconds(player);
     tree.RecordSearchedMove(board, move, player.timeLimit, player.evaluations);
     tree.Close();
 }

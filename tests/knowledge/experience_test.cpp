@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -198,6 +199,30 @@ TEST_F(ExperienceFileTest, FixedDepthMoveChoiceLeavesTheTreeUntouched) {
     EXPECT_EQ(ReadFile(LearnTreeFileName), before);
     for (const std::string& message : ui.messages)
         EXPECT_EQ(message.find("learned experience move"), std::string::npos) << message;
+}
+
+// Another engine that holds the file and has stopped (a signal, a stalled
+// disk) costs each learning step a small share of the move's time, not seconds.
+TEST_F(ExperienceFileTest, AStoppedHolderOfTheFileDelaysAStepByASmallShareOfTheMove) {
+    ChessBoard board;
+    Play(board, "g2g3");
+    board.GenBlackMoves(player.rootMoves);
+    player.SetTimeLimit(100);  // a second: the steps wait 50 ms at most
+    FileSearchedMove(player, board, Legal(board, "d7d5"));
+    const Bytes before = ReadFile(LearnTreeFileName);
+    LearnTree holder(LearnTreeFileName);
+    ASSERT_TRUE(holder.OpenForUpdate());
+
+    const auto start = std::chrono::steady_clock::now();
+    Move learned;
+    EXPECT_FALSE(TryLearnedMove(player, board, learned));
+    FileSearchedMove(player, board, Legal(board, "e7e5"));
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    // Both steps together; an engine that waited seconds for the holder would
+    // take 4000 ms here.
+    EXPECT_LT(waited.count(), 1000);
+    holder.Close();
+    EXPECT_EQ(ReadFile(LearnTreeFileName), before);
 }
 
 }  // namespace
