@@ -6,9 +6,14 @@ increment is added), and reports for each time control how the clock was
 used: the longest move, the least time left, the share of the remaining time
 the longest move took, and any move that took longer than the time left.
 
-usage: uci-clock-bench.py [--engine PATH] [--moves N] [TC ...]
-  TC is BASE+INC in seconds, e.g. 60+0.6 (default: 60+0.6 10+0.1); N moves of
-  each side are played for each (default 100), in as many games as it takes.
+usage: uci-clock-bench.py [--engine PATH] [--moves N] [--option NAME=VALUE ...]
+                          [TC ...]
+  TC is BASE+INC in seconds, e.g. 60+0.6, or MOVES/BASE+INC for BASE more
+  every MOVES moves, which "go" then counts down in movestogo (1/0.1+0: a
+  tenth of a second for every move, always the last of its control).
+  Default: 3+0 1+0.01 10+0.1 1/0.1+0. N moves of each side are played for
+  each (default 150, enough for a long game at 3+0), in as many games as it
+  takes; --option sets an engine option in both engines.
 Exit status 1 when any move overstepped its remaining time.
 """
 import argparse
@@ -21,11 +26,14 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 class Engine:
-    def __init__(self, path):
+    def __init__(self, path, options):
         self.process = subprocess.Popen([path], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         text=True, bufsize=1)
         self.send("uci")
         self.wait_for("uciok")
+        for option in options:
+            name, value = option.split("=", 1)
+            self.send("setoption name %s value %s" % (name, value))
 
     def send(self, line):
         self.process.stdin.write(line + "\n")
@@ -45,8 +53,8 @@ class Engine:
         self.process.wait(timeout=10)
 
 
-def play(path, base_ms, inc_ms, moves_per_side):
-    engines = [Engine(path), Engine(path)]
+def play(path, options, control_moves, base_ms, inc_ms, moves_per_side):
+    engines = [Engine(path, options), Engine(path, options)]
     used, left, shares, faults = [], [], [], []
     games = 0
     while len(used) < 2 * moves_per_side:
@@ -62,7 +70,10 @@ def play(path, base_ms, inc_ms, moves_per_side):
             engine.send("isready")
             engine.wait_for("readyok")
             start = time.monotonic()
-            engine.send("go wtime %d btime %d winc %d binc %d" % (clock[0], clock[1], inc_ms, inc_ms))
+            go = "go wtime %d btime %d winc %d binc %d" % (clock[0], clock[1], inc_ms, inc_ms)
+            if control_moves:
+                go += " movestogo %d" % (control_moves - len(history) // 2 % control_moves)
+            engine.send(go)
             answer = engine.wait_for("bestmove")
             spent = (time.monotonic() - start) * 1000
             remaining = clock[side]
@@ -71,9 +82,11 @@ def play(path, base_ms, inc_ms, moves_per_side):
             if spent > remaining:
                 faults.append("game %d ply %d: %.0f ms with %.0f ms left" % (games, len(history) + 1, spent, remaining))
             clock[side] = remaining - spent + inc_ms
+            if control_moves and (len(history) // 2 + 1) % control_moves == 0:
+                clock[side] += base_ms  # the next control's time
             left.append(clock[side])
-            if answer[1] in ("0000", "(none)"):
-                break  # mate or stalemate: the next game
+            if spent > remaining or answer[1] in ("0000", "(none)"):
+                break  # lost on time, mate or stalemate: the next game
             history.append(answer[1])
     for engine in engines:
         engine.close()
@@ -84,13 +97,16 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     default_engine = os.path.join(HERE, "..", "build", "tolvane-uci")
     parser.add_argument("--engine", default=default_engine)
-    parser.add_argument("--moves", type=int, default=100)
-    parser.add_argument("controls", nargs="*", default=["60+0.6", "10+0.1"])
+    parser.add_argument("--moves", type=int, default=150)
+    parser.add_argument("--option", action="append", default=[])
+    parser.add_argument("controls", nargs="*", default=["3+0", "1+0.01", "10+0.1", "1/0.1+0"])
     args = parser.parse_args()
     failed = False
     for control in args.controls:
-        base, inc = (float(x) for x in control.split("+"))
-        games, used, left, shares, faults = play(args.engine, int(base * 1000), int(inc * 1000), args.moves)
+        control_moves, _, clock = control.rpartition("/")
+        base, inc = (float(x) for x in clock.split("+"))
+        games, used, left, shares, faults = play(args.engine, args.option, int(control_moves or 0),
+                                                 int(base * 1000), int(inc * 1000), args.moves)
         print("%s: %d moves of each side in %d game(s)" % (control, args.moves, games))
         print("  time per move: mean %.0f ms, longest %.0f ms" % (sum(used) / len(used), max(used)))
         print("  least time left after a move: %.0f ms; time left at the end: %.0f and %.0f ms"

@@ -63,11 +63,11 @@ void ComputerChessPlayer::StartClock(std::int32_t now) {
     const std::int64_t perHundredth = ClockTicksPerHundredth();
     checkCounter = 0;
     lastCheckTime = now;
-    stopTime = ClockAfter(now, timeLimit * perHundredth);
+    stopTime = ClockAfter(now, timeLimitTicks > 0 ? timeLimitTicks : timeLimit * perHundredth);
     // Without a hard limit of the front end's own, an extension may take the
     // move to three times its limit, no further.
     const std::int64_t hardLimit = hardTimeLimit > 0 ? hardTimeLimit : std::int64_t(timeLimit) * HardLimitFactor;
-    hardStopTime = ClockAfter(now, hardLimit * perHundredth);
+    hardStopTime = ClockAfter(now, hardTimeTicks > 0 ? hardTimeTicks : hardLimit * perHundredth);
 }
 
 bool ComputerChessPlayer::AnswerSignal() {
@@ -105,7 +105,10 @@ bool ComputerChessPlayer::PollClock() {
     }
     if (!timedSearch) return false;
     if (now < stopTime) {
-        if (now - lastCheckTime < QuickReading) checkInterval += IntervalGrowth;
+        // On the millisecond clock readings a tick apart keep a short limit
+        // to the millisecond; the calendar clock's ticks come 100 at a time.
+        const std::int32_t quick = ClockTicksPerHundredth() > 1 ? 1 : QuickReading;
+        if (now - lastCheckTime < quick) checkInterval += IntervalGrowth;
         lastCheckTime = now;
         return false;
     }

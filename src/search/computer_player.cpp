@@ -90,6 +90,8 @@ bool ComputerChessPlayer::ChooseMove(ChessBoard& board, Move& move, std::int32_t
         StartClock(start);
         // A search on the opponent's time runs until it is told to start timing.
         if (clockOnHold) stopTime = hardStopTime = NoStopTime;
+    } else if (hardTimeTicks > 0) {
+        hardStopTime = ClockAfter(start, hardTimeTicks);
     } else if (hardTimeLimit > 0) {
         hardStopTime = ClockAfter(start, std::int64_t(hardTimeLimit) * ClockTicksPerHundredth());
     }

@@ -195,6 +195,11 @@ public:
     // Hundredths no search goes past, extension or not. 0: three times
     // timeLimit in a timed search, none in a fixed-depth one.
     std::int32_t hardTimeLimit = 0;
+    // The same two limits to the tick, for a front end on the millisecond
+    // clock: above 0, they replace the stop times that timeLimit and
+    // hardTimeLimit give.
+    std::int32_t timeLimitTicks = 0;
+    std::int32_t hardTimeTicks = 0;
     bool clockOnHold = false;            // a timed search whose clock waits for StartClock
     std::int32_t hardStopTime = NoStopTime;  // clock ticks
 };

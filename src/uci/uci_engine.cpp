@@ -170,6 +170,8 @@ void UciEngine::Identify() {
     link.WriteLine("option name Hash type spin default " + std::to_string(DefaultTableMegabytes) + " min 1 max " +
                    std::to_string(MaxTableMegabytes));
     link.WriteLine("option name Threads type spin default 1 min 1 max 1");
+    link.WriteLine("option name Move Overhead type spin default " + std::to_string(DefaultMoveOverhead) +
+                   " min 0 max " + std::to_string(MaxMoveOverhead));
     link.WriteLine("option name Ponder type check default false");
     link.WriteLine("option name OwnBook type check default true");
     link.WriteLine("option name LearnFile type string default <empty>");
@@ -209,6 +211,12 @@ void UciEngine::SetOption(std::string_view line, const std::vector<UciWord>& wor
         // testers set it on every engine.
         int threads = 0;
         if (!ReadNumber(value, 1, 1, threads)) Error("Threads: the search runs on 1 thread, not " + Quoted(value));
+    } else if (EqualIgnoringCase(name, "Move Overhead")) {
+        std::int64_t overhead = 0;
+        if (!ReadNumber(value, std::int64_t(0), MaxMoveOverhead, overhead))
+            return Error("Move Overhead takes a whole number of ms from 0 to " + std::to_string(MaxMoveOverhead) +
+                         ", not " + Quoted(value) + "; it stays " + std::to_string(moveOverhead));
+        moveOverhead = overhead;
     } else if (EqualIgnoringCase(name, "Ponder")) {
         // Only tells the engine that the GUI may ask it to ponder, which
         // "go ponder" does whatever this says.
@@ -389,22 +397,28 @@ void UciEngine::Configure(GoCommand& go) {
     p.onlyRootMoves = go.restrict ? &go.searchMoves : nullptr;
     p.clockOnHold = false;
     p.hardTimeLimit = 0;
+    p.timeLimitTicks = p.hardTimeTicks = 0;
     p.EnableTimeExtension(true);
 
     const int side = board->whiteToMove ? 0 : 1;
     // A clock given for the other side only leaves this one without time.
     const bool clocked = go.moveTime > 0 || go.time[0] >= 0 || go.time[1] >= 0;
     if (clocked && !go.infinite) {
-        const MoveTime time = go.moveTime > 0 ? FixedMoveTime(go.moveTime)
-                                              : PlanMoveTime({std::max<std::int64_t>(go.time[side], 0),
-                                                              go.increment[side], go.movesToGo});
-        // The move's own limit is never under a tenth of a second, which the
-        // search would warn about; the hard limit bounds it where the clock
-        // allows less.
-        p.SetTimeLimit(std::max(time.target / 10, std::int32_t(10)));
-        p.hardTimeLimit = std::max(time.hard / 10, std::int32_t(1));
-        p.clockOnHold = go.ponder;
-        p.maxSearchDepth = depthCap;
+        const MoveTime time =
+            go.moveTime > 0 ? FixedMoveTime(go.moveTime, moveOverhead)
+                            : PlanMoveTime({std::max<std::int64_t>(go.time[side], 0), go.increment[side],
+                                            go.movesToGo, moveOverhead});
+        // The limits go to the search to the millisecond; its limit in
+        // hundredths only keeps it from warning about a short think time.
+        if (time.atOnce && !go.ponder) {
+            p.SetSearchDepth(1);
+        } else {
+            p.SetTimeLimit(std::max(time.target / 10, std::int32_t(10)));
+            p.timeLimitTicks = time.target;
+            p.clockOnHold = go.ponder;
+            p.maxSearchDepth = depthCap;
+        }
+        p.hardTimeTicks = time.hard;
     } else {
         p.SetSearchDepth(depthCap);
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/board.h"
+#include "search/move_time.h"
 #include "search/search_signal.h"
 #include "search/transposition.h"
 #include "uci/uci_report.h"
@@ -94,5 +95,6 @@ private:
     bool fromInitial = true;  // the game's history starts at the initial position
     bool ownBook = true;
     int hashMegabytes = DefaultTableMegabytes;
+    std::int64_t moveOverhead = DefaultMoveOverhead;  // ms of every clock never spent
     std::string learnFile;
 };

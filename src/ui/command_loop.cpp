@@ -271,10 +271,15 @@ bool ChessUI_stdio::InputMove(ChessBoard& board, int& source, int& dest) {
         } else if (ParseMoveText(command, board, source, dest)) {
             return true;
         } else if (IsCoordinateMove(command)) {
-            // A fifth character is the promotion letter, read later by ChoosePromotion.
+            // A fifth character is the promotion letter, read later by
+            // ChoosePromotion; after a move that promotes nothing, more text
+            // makes the word no move.
             source = MakeSquare(command[0] - 'a', command[1] - '1');
             dest = MakeSquare(command[2] - 'a', command[3] - '1');
-            return true;
+            const bool pawnToLastRank = (board.board[source] & (WPawn | BPawn) & (WhiteMask | BlackMask)) != 0 &&
+                                        (RankOf(dest) == 0 || RankOf(dest) == 7);
+            if (command.size() == 4 || pawnToLastRank) return true;
+            IllegalMoveNotice();
         } else if (NamesMoveSquares(command)) {
             IllegalMoveNotice();  // no legal move, or more than one, fits the text
         }

@@ -12,12 +12,13 @@ TEST(MoveTime, StaysWellInsideTheRemainingTimeOnEveryClock) {
                 SCOPED_TRACE(std::to_string(remaining) + " " + std::to_string(increment) + " " +
                              std::to_string(movesToGo));
                 const MoveTime time = PlanMoveTime({remaining, increment, movesToGo});
-                EXPECT_GE(time.target, 10);
+                EXPECT_GE(time.target, 1);
                 EXPECT_LE(time.target, time.hard);
-                // The lag margin is never spent, save the shortest move any clock gets.
-                if (remaining < 100) continue;
+                // A move that comes at once is a one-ply search; every other
+                // one leaves the overhead unspent, and before the last move
+                // of a time control most of the clock too.
+                if (time.atOnce) continue;
                 EXPECT_LE(time.hard, remaining - 50);
-                // Before the last move of a time control, most of the clock stays.
                 if (movesToGo != 1) {
                     EXPECT_LE(time.hard, remaining / 3);
                 }
@@ -41,8 +42,37 @@ TEST(MoveTime, FixedTimeIsTheGivenTimeLessALittleLag) {
     EXPECT_EQ(time.target, time.hard);
     EXPECT_GE(time.hard, 950);
     EXPECT_LT(time.hard, 1000);
-    EXPECT_EQ(FixedMoveTime(1).hard, 10);
+    EXPECT_EQ(FixedMoveTime(1).hard, 1);
+    EXPECT_TRUE(FixedMoveTime(1).atOnce);
+    EXPECT_EQ(FixedMoveTime(1000, 0).hard, 1000);
     EXPECT_EQ(FixedMoveTime(1'000'000'000'000).hard, MaxMoveMilliseconds);
+}
+
+// Move Overhead is kept back on every clock; with only milliseconds beyond
+// it the move comes at once, and a clock of milliseconds is never overrun.
+TEST(MoveTime, KeepsTheOverheadBackAndAnswersAtOnceWhenLittleIsLeft) {
+    struct Case {
+        std::int64_t remaining, increment;
+        int movesToGo;
+        std::int64_t overhead;
+        bool atOnce;
+    };
+    const Case cases[] = {
+        {1, 0, 0, 50, true},      {20, 0, 0, 50, true},     {20, 0, 0, 0, true},   {60, 0, 1, 50, false},
+        {53, 0, 1, 50, true},     {100, 10, 0, 50, false},  {3000, 0, 0, 50, false},
+        {1000, 0, 0, 1000, true}, {5000, 0, 0, 1000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.remaining) + "+" + std::to_string(c.increment) + " movestogo " +
+                     std::to_string(c.movesToGo) + " overhead " + std::to_string(c.overhead));
+        const MoveTime time = PlanMoveTime({c.remaining, c.increment, c.movesToGo, c.overhead});
+        EXPECT_EQ(time.atOnce, c.atOnce);
+        if (!time.atOnce) {
+            EXPECT_LE(time.hard + c.overhead, c.remaining);
+        }
+    }
+    // More overhead, less thinking.
+    EXPECT_LT(PlanMoveTime({10000, 100, 0, 500}).hard, PlanMoveTime({10000, 100, 0, 0}).hard);
 }
 
 }  // namespace

@@ -110,13 +110,16 @@ TEST_F(TranscriptTest, CommandsThatKeepReading) {
         "nopost\nst 10\nsd 3\ntime 3000\nst 3000000\ntime 999999999999\ntime -5\n"
         "level 40 5 0\nhard\nping 7\nE2E4\ng1-f3\n" +
         std::string(100, 'e') + "\n" + std::string(600, 'z') + "\n" +
+        // A fifth letter that is no promotion, or follows a move that
+        // promotes nothing, makes the word no move.
+        "a2a4q\ne2e4e\n"
         "e2e5\n"   // a coordinate move that is not legal: answered, and the loop starts again
         "force\n"  // the engine plays neither side
         "exit\n";
     std::string output;
     EXPECT_EQ(RunScript(dir, script, output), 0);
     EXPECT_EQ(output, StartUp + "\n\nfeature done=0\n" + Feature + "pong 7\n" +
-                          "Illegal move: g1-f3\nIllegal move: e2e5\n\n\n");
+                          "Illegal move: g1-f3\nIllegal move: a2a4q\nIllegal move: e2e4e\nIllegal move: e2e5\n\n\n");
     EXPECT_EQ(Read("chess.gam"), "");
 }
 

@@ -16,6 +16,7 @@ const std::string Identity =
     "id author Quennick and the Tolvane developers\n"
     "option name Hash type spin default 2 min 1 max 32768\n"
     "option name Threads type spin default 1 min 1 max 1\n"
+    "option name Move Overhead type spin default 50 min 0 max 10000\n"
     "option name Ponder type check default false\n"
     "option name OwnBook type check default true\n"
     "option name LearnFile type string default <empty>\n"

@@ -17,6 +17,7 @@ TEST_F(UciTest, IdentifiesItselfWithItsOptions) {
     EXPECT_EQ(Run("uci"), (std::vector<std::string>{"id name Tolvane 1.137 KZ", "id author Quennick and the Tolvane developers",
                                                     "option name Hash type spin default 2 min 1 max 32768",
                                                     "option name Threads type spin default 1 min 1 max 1",
+                                                    "option name Move Overhead type spin default 50 min 0 max 10000",
                                                     "option name Ponder type check default false",
                                                     "option name OwnBook type check default true",
                                                     "option name LearnFile type string default <empty>",
@@ -104,6 +105,9 @@ TEST_F(UciTest, BadPositionsAreReportedAndChangeNothingOrStopAtTheFault) {
          "illegal move 'e1e3' at ply 3; the moves from there on are not applied"},
         {"position startpos moves e2e4 e7e5 g1f3 xyzzy", 3, "illegal move 'xyzzy' at ply 4; the moves from there on are not applied"},
         {"position startpos e2e4", 0, "position: 'e2e4' where 'moves' or the end was expected"},
+        // A fifth letter names a promotion, and only a promotion.
+        {"position startpos moves e2e4e", 0, "illegal move 'e2e4e' at ply 1; the moves from there on are not applied"},
+        {"position startpos moves a2a4q", 0, "illegal move 'a2a4q' at ply 1; the moves from there on are not applied"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -242,6 +246,10 @@ TEST_F(UciTest, HashResizesTheTableAndBadOptionValuesChangeNothing) {
         {"setoption name Threads value 1", sixteen, nullptr},
         {"setoption name Threads value 2", sixteen, "Threads: the search runs on 1 thread, not '2'"},
         {"setoption name Ponder value true", sixteen, nullptr},
+        {"setoption name Move Overhead value 100", sixteen, nullptr},
+        {"setoption name Move Overhead value -1", sixteen,
+         "Move Overhead takes a whole number of ms from 0 to 10000, not '-1'; it stays 100"},
+        {"setoption name Move Overhead value 50", sixteen, nullptr},
         {"setoption name Ponder value on", sixteen, "Ponder takes the value true or false, not 'on'"},
         {"setoption name Hash value 1", TableEntriesForMegabytes(1), nullptr},
         {"setoption name Hash value 2", TranspositionTable::TableSize, nullptr},

@@ -394,16 +394,20 @@ TEST_F(CommandLoopTest, ClockCommandsPlanTheEnginesMove) {
 
 TEST_F(CommandLoopTest, LongWordsAndLinesNeverOverflow) {
     ChessBoard board;
-    const std::string word79 = "e2e4" + std::string(75, 'z');
-    const std::string word80 = "e2e4" + std::string(76, 'z');
+    // Squares of a pawn that reaches the last rank, so that the rest of the
+    // word is the promotion letter's to read.
+    const std::string word79 = "e7e8" + std::string(75, 'z');
+    const std::string word80 = "e7e8" + std::string(76, 'z');
     struct Case {
         std::string script;
         bool result;
-        const char* output;
+        std::string output;
     };
     const Case cases[] = {
         {word79 + "\n", true, "\n\n"},                      // the longest word is a move like any
         {word80 + "\n", false, "\n\n"},                     // one more character: ignored
+        // After a move that promotes nothing, more text makes the word no move.
+        {"e2e4" + std::string(75, 'z') + "\n", false, "\n\nIllegal move: e2e4" + std::string(75, 'z') + "\n"},
         {word80 + " quit\n" + std::string(5000, 'x') + "\n", false, "\n\n"},
         // A line longer than 255 characters is read in pieces, each taken as a line.
         {std::string(255, 'z') + "xboard\n", false, "\n\nfeature done=0\n"},
