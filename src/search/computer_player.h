@@ -175,6 +175,7 @@ public:
     BestPath plyPath[MaxPathMoves];      // entry p: best line below the node at ply p
     std::uint32_t predictedHash = 0;     // after our move and the expected reply; 0 none
     std::int32_t lastCompletedDepth = 0;
+    bool iterationCompleted = false;     // the last search finished an iteration: its move has a score
     std::uint32_t hashAtPly[MaxPathMoves] = {};
     // The ply and the table move of the last node that generated its list;
     // the root and the quiescence nodes order their lists against them.

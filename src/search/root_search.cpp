@@ -50,12 +50,16 @@ void ComputerChessPlayer::Think(ChessBoard& board, Move& move) {
     searchDepth = startDepth;
     plyPath[0].depth = 0;
     lastCompletedDepth = 0;
+    iterationCompleted = false;
     prevIterationScore = iterationScore = Mover::Worst;
     savedTimeLimit = 0;
 
     while (!searchAborted && searchDepth <= maxSearchDepth) {
         RootSearch<S>(board, move);
-        if (!searchAborted) lastCompletedDepth = searchDepth;
+        if (!searchAborted) {
+            lastCompletedDepth = searchDepth;
+            iterationCompleted = true;
+        }
         if (searchBias != 0) ChooseAmongBestRootMoves(*this, move);
         if (move.score >= MateThreshold || move.score <= -MateThreshold) break;  // a mate either way
         prevIterationScore = iterationScore;

@@ -459,8 +459,11 @@ void UciEngine::Search(GoCommand& go) {
     }
     // A move played without searching (the only one, or from the book or the
     // learning tree) has no depth.
-    const int depth = p.visitedNodes > 0 ? p.lastCompletedDepth : 0;
-    link.WriteLine(report.InfoLine(*board, depth, move.score, line, count));
+    const bool searched = p.visitedNodes > 0;
+    const int depth = searched ? p.lastCompletedDepth : 0;
+    // A search stopped before its first iteration ended has a move, the
+    // first in its order, but no score for it.
+    link.WriteLine(report.InfoLine(*board, depth, move.score, line, count, !searched || p.iterationCompleted));
 
     if (mustWait) link.AwaitRelease(go.ponder);
     // The move and the reply the line expects, which the GUI may let us ponder on.

@@ -27,10 +27,12 @@ std::int32_t UciReport::ElapsedMilliseconds() const {
     return (ReadClockTicks() - startTicks) * 10 / ClockTicksPerHundredth();
 }
 
-std::string UciReport::InfoLine(ChessBoard& board, int depth, Score score, const Move* line, int count) const {
+std::string UciReport::InfoLine(ChessBoard& board, int depth, Score score, const Move* line, int count,
+                                bool scored) const {
     const std::int64_t nodes = player ? player->visitedNodes : 0;
     const std::int64_t time = ElapsedMilliseconds();
-    std::string text = "info depth " + std::to_string(depth) + " score " + UciScore(score, board.whiteToMove) +
+    std::string text = "info depth " + std::to_string(depth) +
+                       (scored ? " score " + UciScore(score, board.whiteToMove) : std::string()) +
                        " nodes " + std::to_string(nodes) + " nps " +
                        std::to_string(time > 0 ? nodes * 1000 / time : 0) + " time " + std::to_string(time);
     const std::string pv = CoordinateLine(board, line, count);

@@ -23,8 +23,10 @@ public:
 
     // A search of player starts now.
     void BeginSearch(const ComputerChessPlayer& searching);
-    // The "info" line of a search result: depth, score, counts, time and line.
-    std::string InfoLine(ChessBoard& board, int depth, Score score, const Move* line, int count) const;
+    // The "info" line of a search result: depth, score, counts, time and
+    // line; without a score for a search stopped before it had one.
+    std::string InfoLine(ChessBoard& board, int depth, Score score, const Move* line, int count,
+                         bool scored = true) const;
     std::int32_t ElapsedMilliseconds() const;
     // Writes the best move that is still waiting for its line.
     void FlushPending();

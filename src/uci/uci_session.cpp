@@ -55,11 +55,22 @@ bool UciSession::Dispatch(std::string line) {
     } else if (command == "isready" && searches > 0) {
         WriteLine("readyok");  // the engine is busy searching, and ready
         return true;
-    } else if (command == "go" && searches++ == 0) {
+    }
+    // A GUI waits for the answer to "isready", so it is never refused either.
+    if (command != "quit" && command != "isready" &&
+        (refusing || queuedBytes + line.capacity() > MaxQueuedInput)) {
+        if (!refusing)
+            WriteLine("info string error: more than " + std::to_string(MaxQueuedInput) +
+                      " bytes of input wait for the engine; lines are ignored until it has taken them");
+        refusing = true;
+        return true;
+    }
+    if (command == "go" && searches++ == 0) {
         signal.store(SearchRequest::None);
         released = ponderHit = false;
     }
     const bool more = command != "quit";  // before the line, which command points into, moves
+    queuedBytes += line.capacity();
     lines.push_back(std::move(line));
     wake.notify_all();
     return more;
@@ -102,6 +113,8 @@ std::string UciSession::NextLine() {
     wake.wait(lock, [&] { return !lines.empty(); });
     std::string line = std::move(lines.front());
     lines.pop_front();
+    queuedBytes -= line.capacity();
+    if (lines.empty()) refusing = false;
     return line;
 }
 

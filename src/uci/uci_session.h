@@ -15,6 +15,11 @@
 
 // Longer input lines are refused whole: no command needs more.
 constexpr std::size_t MaxUciLineLength = 1 << 20;
+// The most input that waits for the engine thread while it searches; beyond
+// it further lines are refused, so that a flood cannot take the memory.
+// Commands the input thread answers itself, "isready" and "quit" always get
+// through.
+constexpr std::size_t MaxQueuedInput = 4 * MaxUciLineLength;
 
 class UciSession : public UciLink {
 public:
@@ -43,6 +48,8 @@ private:
     std::mutex mutex;  // guards everything below; taken before outputMutex
     std::condition_variable wake;
     std::deque<std::string> lines;
+    std::size_t queuedBytes = 0;  // what the lines waiting hold
+    bool refusing = false;        // lines are refused until the queue is empty again
     int searches = 0;       // "go" lines queued or running
     bool released = false;  // "stop" (or "quit") came for them
     bool ponderHit = false;

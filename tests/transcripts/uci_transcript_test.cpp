@@ -67,6 +67,31 @@ TEST_F(UciTranscriptTest, InfiniteSearchAnswersIsreadyAndEndsOnStopWithABestMove
     EXPECT_EQ(engine.Output().substr(engine.Output().size() - 8), "readyok\n");
 }
 
+// A flood of lines during a search waits in a bounded queue: past the bound
+// the lines are refused (told once), while isready, stop and quit still work.
+TEST_F(UciTranscriptTest, AFloodOfLinesDuringASearchIsRefusedPastABound) {
+    EngineSession engine(dir, "", TOLVANE_UCI_PATH);
+    engine.Send(Middlegame + "go infinite\n");
+    ASSERT_TRUE(engine.WaitFor("info depth 2 "));
+    const std::string line = "debug off " + std::string(16000, 'x') + "\n";
+    std::string flood;
+    for (int i = 0; i < 600; ++i) flood += line;  // twice the bound
+    engine.Send(flood + "isready\n");
+    std::size_t at = 0;
+    ASSERT_TRUE(engine.WaitFor("readyok\n", 0, &at));
+    engine.Send("stop\nisready\nquit\n");
+    EXPECT_TRUE(engine.WaitForEnd());
+    EXPECT_EQ(engine.Finish(), 0);
+    const std::string& out = engine.Output();
+    const std::string refusal = "info string error: more than 4194304 bytes of input wait for the engine; lines are "
+                                "ignored until it has taken them\n";
+    const std::size_t first = out.find(refusal);
+    ASSERT_NE(first, std::string::npos) << out.substr(0, 2000);
+    EXPECT_EQ(out.find(refusal, first + 1), std::string::npos) << "told once";
+    EXPECT_NE(out.find("bestmove", first), std::string::npos);
+    EXPECT_NE(out.find("readyok\n", at), std::string::npos) << "the second isready";
+}
+
 TEST_F(UciTranscriptTest, QuitDuringASearchAnswersItAndEnds) {
     EngineSession engine(dir, "", TOLVANE_UCI_PATH);
     engine.Send(Middlegame + "go depth 60\n");

@@ -189,6 +189,23 @@ TEST_F(UciTest, GoParametersLimitTheSearch) {
               (std::vector<std::string>{"info depth 0 score cp 0", "bestmove 0000"}));
 }
 
+// "quit" or "stop" straight after "go": the search ends before its first
+// iteration, with a legal move but no score to tell (a quiet position is no
+// mate in 1).
+TEST_F(UciTest, ASearchStoppedAtOnceTellsNoScore) {
+    Run("setoption name OwnBook value false\n"
+        "position fen r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8");
+    link.signal.store(SearchRequest::Stop);
+    const auto lines = Run("go infinite");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(std::regex_match(lines[0], std::regex("info depth 0 nodes 1 nps 0 time [0-9]+ pv [a-h][1-8][a-h][1-8]")))
+        << lines[0];
+    EXPECT_EQ(lines[1].rfind("bestmove " + lines[0].substr(lines[0].size() - 4), 0), 0u) << lines[1];
+    // A search that finishes an iteration tells its score.
+    link.signal.store(SearchRequest::None);
+    EXPECT_NE(Run("go depth 1").end()[-2].find(" score cp "), std::string::npos);
+}
+
 TEST_F(UciTest, BookOnlyFromTheInitialPositionAndOnlyWhenOwnBookIsOn) {
     const auto book = Run("ucinewgame\nposition startpos\ngo depth 2");
     EXPECT_EQ(book.front(), "info string opening book move");
