@@ -22,6 +22,9 @@ constexpr int PathPlyLimit = 50;
 constexpr int MaxRemembered = 200;
 constexpr int StatPlies = 100;
 constexpr int HistorySize = 4096;
+// The most root moves a search scores exactly, for a front end that shows
+// that many best lines.
+constexpr int MaxMultiPV = 64;
 
 // Scores, from White's point of view (the mate scores are with Score).
 constexpr Score ResignThreshold = 1500;
@@ -202,5 +205,8 @@ public:
     std::int32_t timeLimitTicks = 0;
     std::int32_t hardTimeTicks = 0;
     bool clockOnHold = false;            // a timed search whose clock waits for StartClock
+    // The best root moves that get exact scores, each against the bound of
+    // the multiPV-th best so far rather than of the best (1 to MaxMultiPV).
+    std::int32_t multiPV = 1;
     std::int32_t hardStopTime = NoStopTime;  // clock ticks
 };

@@ -1,5 +1,7 @@
 // The drivers and the root search: the shortcuts before searching, the
 // prediction from the last search, and iterative deepening over the root list.
+#include <algorithm>
+
 #include "core/move_sort.h"
 #include "search/clock.h"
 #include "search/computer_player.h"
@@ -93,6 +95,11 @@ Score ComputerChessPlayer::RootSearch(ChessBoard& board, Move& best) {
         // White raises alpha from -RootWindow, Black lowers beta from +RootWindow.
         Score alpha = -RootWindow, beta = RootWindow;
         Score& ownBound = Mover::IsWhite ? alpha : beta;
+        // With several lines asked for, the best scores of this iteration so
+        // far, best first: the bound is the last of them once there are enough.
+        const int lines = std::clamp<int>(multiPV, 1, MaxMultiPV);
+        Score topScores[MaxMultiPV];
+        int topCount = 0;
         for (int i = 0; i < rootMoves.num; ++i) {
             Move& rootMove = rootMoves.m[i];
             // A move already known to be mated needs no second look.
@@ -131,7 +138,16 @@ Score ComputerChessPlayer::RootSearch(ChessBoard& board, Move& best) {
                     if (line) userInterface.BestPathNotice(board, *line);
                 }
             }
-            if (!Mover::Better(ownBound, score)) ownBound = score;
+            if (lines == 1) {
+                if (!Mover::Better(ownBound, score)) ownBound = score;
+                continue;
+            }
+            int at = std::min(topCount, lines - 1);
+            if (topCount < lines) ++topCount;
+            else if (!Mover::Better(score, topScores[at])) continue;
+            for (; at > 0 && Mover::Better(score, topScores[at - 1]); --at) topScores[at] = topScores[at - 1];
+            topScores[at] = score;
+            if (topCount == lines && !Mover::Better(ownBound, topScores[lines - 1])) ownBound = topScores[lines - 1];
         }
     }
 

@@ -173,6 +173,7 @@ void UciEngine::Identify() {
     link.WriteLine("option name Move Overhead type spin default " + std::to_string(DefaultMoveOverhead) +
                    " min 0 max " + std::to_string(MaxMoveOverhead));
     link.WriteLine("option name Ponder type check default false");
+    link.WriteLine("option name MultiPV type spin default 1 min 1 max " + std::to_string(MaxMultiPV));
     link.WriteLine("option name OwnBook type check default true");
     link.WriteLine("option name LearnFile type string default <empty>");
     link.WriteLine("option name Clear Hash type button");
@@ -217,6 +218,12 @@ void UciEngine::SetOption(std::string_view line, const std::vector<UciWord>& wor
             return Error("Move Overhead takes a whole number of ms from 0 to " + std::to_string(MaxMoveOverhead) +
                          ", not " + Quoted(value) + "; it stays " + std::to_string(moveOverhead));
         moveOverhead = overhead;
+    } else if (EqualIgnoringCase(name, "MultiPV")) {
+        int lines = 0;
+        if (!ReadNumber(value, 1, MaxMultiPV, lines))
+            return Error("MultiPV takes a whole number from 1 to " + std::to_string(MaxMultiPV) + ", not " +
+                         Quoted(value) + "; it stays " + std::to_string(multiPV));
+        multiPV = lines;
     } else if (EqualIgnoringCase(name, "Ponder")) {
         // Only tells the engine that the GUI may ask it to ponder, which
         // "go ponder" does whatever this says.
@@ -396,6 +403,7 @@ void UciEngine::Configure(GoCommand& go) {
     p.nodeLimit = go.nodes;
     p.onlyRootMoves = go.restrict ? &go.searchMoves : nullptr;
     p.clockOnHold = false;
+    p.multiPV = multiPV;
     p.hardTimeLimit = 0;
     p.timeLimitTicks = p.hardTimeTicks = 0;
     p.EnableTimeExtension(true);
@@ -463,7 +471,11 @@ void UciEngine::Search(GoCommand& go) {
     const int depth = searched ? p.lastCompletedDepth : 0;
     // A search stopped before its first iteration ended has a move, the
     // first in its order, but no score for it.
-    link.WriteLine(report.InfoLine(*board, depth, move.score, line, count, !searched || p.iterationCompleted));
+    if (p.multiPV > 1 && searched && !p.searchAborted)
+        report.WriteBestLines(*board, depth, move);  // the last iteration is done
+    else
+        link.WriteLine(report.InfoLine(*board, depth, move.score, line, count, !searched || p.iterationCompleted,
+                                       p.multiPV > 1 ? 1 : 0));
 
     if (mustWait) link.AwaitRelease(go.ponder);
     // The move and the reply the line expects, which the GUI may let us ponder on.

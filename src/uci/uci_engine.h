@@ -96,5 +96,6 @@ private:
     bool ownBook = true;
     int hashMegabytes = DefaultTableMegabytes;
     std::int64_t moveOverhead = DefaultMoveOverhead;  // ms of every clock never spent
+    int multiPV = 1;                                   // best lines shown, each scored exactly
     std::string learnFile;
 };

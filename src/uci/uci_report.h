@@ -24,9 +24,14 @@ public:
     // A search of player starts now.
     void BeginSearch(const ComputerChessPlayer& searching);
     // The "info" line of a search result: depth, score, counts, time and
-    // line; without a score for a search stopped before it had one.
+    // line; without a score for a search stopped before it had one, and with
+    // its rank among the best lines when there are several (multipv > 0).
     std::string InfoLine(ChessBoard& board, int depth, Score score, const Move* line, int count,
-                         bool scored = true) const;
+                         bool scored = true, int multipv = 0) const;
+    // With several best lines asked for: one "multipv" line for each of the
+    // best root moves of the iteration of depth just finished, played first
+    // (the one of equal best scores the search chose).
+    void WriteBestLines(ChessBoard& board, int depth, Move played);
     std::int32_t ElapsedMilliseconds() const;
     // Writes the best move that is still waiting for its line.
     void FlushPending();
@@ -48,4 +53,5 @@ private:
     ChessBoard* pendingBoard = nullptr;
     Move pendingMove{};
     int pendingLevel = 0;
+    int rootLevel = 0;  // the iteration the last root move notice was of
 };

@@ -18,6 +18,7 @@ const std::string Identity =
     "option name Threads type spin default 1 min 1 max 1\n"
     "option name Move Overhead type spin default 50 min 0 max 10000\n"
     "option name Ponder type check default false\n"
+    "option name MultiPV type spin default 1 min 1 max 64\n"
     "option name OwnBook type check default true\n"
     "option name LearnFile type string default <empty>\n"
     "option name Clear Hash type button\n"

@@ -19,6 +19,7 @@ TEST_F(UciTest, IdentifiesItselfWithItsOptions) {
                                                     "option name Threads type spin default 1 min 1 max 1",
                                                     "option name Move Overhead type spin default 50 min 0 max 10000",
                                                     "option name Ponder type check default false",
+                                                    "option name MultiPV type spin default 1 min 1 max 64",
                                                     "option name OwnBook type check default true",
                                                     "option name LearnFile type string default <empty>",
                                                     "option name Clear Hash type button", "uciok"}));
@@ -198,12 +199,51 @@ TEST_F(UciTest, ASearchStoppedAtOnceTellsNoScore) {
     link.signal.store(SearchRequest::Stop);
     const auto lines = Run("go infinite");
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_TRUE(std::regex_match(lines[0], std::regex("info depth 0 nodes 1 nps 0 time [0-9]+ pv [a-h][1-8][a-h][1-8]")))
+    EXPECT_TRUE(std::regex_match(lines[0], std::regex("info depth 0 seldepth 1 nodes 1 nps 0 hashfull [0-9]+ time [0-9]+ pv [a-h][1-8][a-h][1-8]")))
         << lines[0];
     EXPECT_EQ(lines[1].rfind("bestmove " + lines[0].substr(lines[0].size() - 4), 0), 0u) << lines[1];
     // A search that finishes an iteration tells its score.
     link.signal.store(SearchRequest::None);
     EXPECT_NE(Run("go depth 1").end()[-2].find(" score cp "), std::string::npos);
+}
+
+// MultiPV N: after each iteration one line per best root move, ranked, each
+// with its own line of play; the first is the move played. The info lines
+// carry the selective depth and the table's fill.
+TEST_F(UciTest, MultiPVShowsTheBestRootMovesEachWithItsLine) {
+    const std::regex info("info depth (\\d+) seldepth (\\d+) multipv (\\d+) score cp (-?\\d+) nodes \\d+ nps \\d+ "
+                          "hashfull (\\d+) time \\d+ pv ([a-h][1-8][a-h][1-8])( [a-h][1-8][a-h][1-8][qrbn]?)*");
+    Run("setoption name OwnBook value false\nsetoption name MultiPV value 3\n"
+        "position fen r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8");
+    const auto lines = Run("go depth 3");
+    ASSERT_GE(lines.size(), 4u);
+    std::vector<std::string> moves;
+    int previous = 100000;
+    for (std::size_t i = lines.size() - 4; i + 1 < lines.size(); ++i) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(lines[i], m, info)) << lines[i];
+        EXPECT_EQ(m[1], "3");
+        EXPECT_GE(std::stoi(m[2]), 3);
+        EXPECT_EQ(std::stoi(m[3]), int(moves.size()) + 1);
+        EXPECT_LE(std::stoi(m[4]), previous) << "ranked best first";
+        previous = std::stoi(m[4]);
+        EXPECT_LE(std::stoi(m[5]), 1000);
+        moves.push_back(m[6]);
+    }
+    EXPECT_NE(moves[0], moves[1]);
+    EXPECT_NE(moves[1], moves[2]);
+    EXPECT_NE(moves[0], moves[2]);
+    EXPECT_EQ(lines.back().substr(0, 13), "bestmove " + moves[0]);
+    // Each finished iteration had its three lines.
+    int depthTwo = 0;
+    for (const std::string& line : lines) depthTwo += line.rfind("info depth 2 ", 0) == 0 && line.find(" multipv ") != std::string::npos;
+    EXPECT_EQ(depthTwo, 3);
+    // No more lines than legal moves.
+    const auto two = Run("position fen 7k/8/8/8/8/8/8/K6R b - - 0 1\ngo depth 2");
+    ASSERT_GE(two.size(), 3u);
+    EXPECT_NE(two.end()[-2].find(" multipv 2 "), std::string::npos) << two.end()[-2];
+    EXPECT_NE(two.end()[-3].find(" multipv 1 "), std::string::npos) << two.end()[-3];
+    Run("setoption name MultiPV value 1");
 }
 
 TEST_F(UciTest, BookOnlyFromTheInitialPositionAndOnlyWhenOwnBookIsOn) {
@@ -267,6 +307,8 @@ TEST_F(UciTest, HashResizesTheTableAndBadOptionValuesChangeNothing) {
         {"setoption name Move Overhead value -1", sixteen,
          "Move Overhead takes a whole number of ms from 0 to 10000, not '-1'; it stays 100"},
         {"setoption name Move Overhead value 50", sixteen, nullptr},
+        {"setoption name MultiPV value 65", sixteen, "MultiPV takes a whole number from 1 to 64, not '65'; it stays 1"},
+        {"setoption name MultiPV value 0", sixteen, "MultiPV takes a whole number from 1 to 64, not '0'; it stays 1"},
         {"setoption name Ponder value on", sixteen, "Ponder takes the value true or false, not 'on'"},
         {"setoption name Hash value 1", TableEntriesForMegabytes(1), nullptr},
         {"setoption name Hash value 2", TranspositionTable::TableSize, nullptr},
