@@ -39,12 +39,17 @@ add_custom_target(tolvane_man_pages ALL DEPENDS ${man_pages})
 install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 install(FILES ${PROJECT_SOURCE_DIR}/data/tolvane.eng DESTINATION ${TOLVANE_INSTALL_PLUGINDIR}/xboard)
+# tolvane-uci in the list of UCI engines, which xboard runs through Polyglot.
+if(TARGET tolvane-uci)
+  install(FILES ${PROJECT_SOURCE_DIR}/data/tolvane-uci.eng DESTINATION ${TOLVANE_INSTALL_PLUGINDIR}/uci)
+endif()
 install(FILES ${PROJECT_SOURCE_DIR}/data/tolvane.png DESTINATION ${TOLVANE_INSTALL_PLUGINDIR}/logos)
 # xboard adds an engine-list entry only when the .eng file is newer than the
 # settings it saved last, and installing keeps the checkout's file time: give
 # the entry the time of the install. (The Debian package does the same in its
 # postinst, since unpacking restores the time the package was built.)
 install(CODE "file(TOUCH_NOCREATE \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${TOLVANE_INSTALL_PLUGINDIR}/xboard/tolvane.eng\")")
+install(CODE "file(TOUCH_NOCREATE \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${TOLVANE_INSTALL_PLUGINDIR}/uci/tolvane-uci.eng\")")
 
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/data/copyright
         DESTINATION ${TOLVANE_INSTALL_DOCDIR})

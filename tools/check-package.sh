@@ -23,14 +23,15 @@ field Description | grep -q 'GPL-3.0-or-later' || fail "the description does not
 version=$(field Version)
 
 dpkg-deb --ctrl-tarfile "$deb" | tar -x -C "$scratch" ./postinst
-grep -q 'touch /usr/share/games/plugins/xboard/tolvane.eng' "$scratch/postinst" ||
-  fail "postinst does not give the engine-list entry the install time"
+grep -q 'touch /usr/share/games/plugins/xboard/tolvane.eng /usr/share/games/plugins/uci/tolvane-uci.eng' "$scratch/postinst" ||
+  fail "postinst does not give the engine-list entries the install time"
 
 dpkg -x "$deb" "$root"
 for program in tolvane tolvane-uci tolvane-tool tolvane-xboard tolvane-make-voice tolvane-match; do
   [ -x "$root/usr/games/$program" ] || fail "usr/games/$program missing or not executable"
 done
-for file in usr/share/games/plugins/xboard/tolvane.eng usr/share/games/plugins/logos/tolvane.png \
+for file in usr/share/games/plugins/xboard/tolvane.eng usr/share/games/plugins/uci/tolvane-uci.eng \
+            usr/share/games/plugins/logos/tolvane.png \
             usr/share/doc/tolvane/copyright usr/share/doc/tolvane/README.md; do
   [ -s "$root/$file" ] || fail "$file missing"
 done
@@ -54,6 +55,14 @@ entry=$root/usr/share/games/plugins/xboard/tolvane.eng
 command=$(sed -n 2p "$entry")
 [ -x "$root/usr/games/$command" ] || fail "tolvane.eng names '$command', which the package does not hold"
 sed -n 3p "$entry" | grep -q -w chess || fail "tolvane.eng does not offer chess"
+
+# The UCI entry names the UCI engine, which answers the handshake.
+uci_entry=$root/usr/share/games/plugins/uci/tolvane-uci.eng
+[ "$(sed -n 1p "$uci_entry")" = "plugin spec 0.0" ] || fail "tolvane-uci.eng: first line is not the plugin spec"
+uci_command=$(sed -n 2p "$uci_entry")
+[ -x "$root/usr/games/$uci_command" ] || fail "tolvane-uci.eng names '$uci_command', which the package does not hold"
+sed -n 3p "$uci_entry" | grep -q -w chess || fail "tolvane-uci.eng does not offer chess"
+printf 'uci\nquit\n' | "$root/usr/games/$uci_command" | grep -q '^uciok$' || fail "$uci_command does not answer uci"
 
 # The engine from the entry, with a home of its own: it starts, and its
 # working files land in the data folder, not where it was started.

@@ -4,7 +4,8 @@ with an engine before it plays a game: takes the commit as a zip archive (no
 .git, no execute bits), unpacks it, builds it with make alone, runs its bench
 in several copies at once with standard output and error merged, reads each
 output as the worker reads it, and checks that every copy gives the same node
-count, the one expected, and that the engine offers the options a test sets.
+count, the one expected, and that the engine takes the options that the
+presets of its engine entry (tools/openbench-engine.json) set.
 
 usage: openbench-check.py [--commit REV] [--cxx CXX] [--jobs N] [--copies N]
                           [--expect N] [--keep DIR]
@@ -20,6 +21,7 @@ usage: openbench-check.py [--commit REV] [--cxx CXX] [--jobs N] [--copies N]
 Exit status 0 when every check holds, 1 when one fails.
 """
 import argparse
+import json
 import os
 import re
 import shutil
@@ -30,10 +32,11 @@ import time
 import zipfile
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+ENTRY = "tools/openbench-engine.json"
 # What a worker allows a bench.
 BENCH_SECONDS = 60
-# The options a test sets on every engine, and what it sets them to.
-TEST_OPTIONS = {"Threads": "1", "Hash": "16"}
+# The options the server asks of every engine.
+REQUIRED_OPTIONS = ("Threads", "Hash")
 
 
 def parse_bench(output):
@@ -71,6 +74,27 @@ def unpack(commit, folder):
             path = os.path.join(top, name)
             os.chmod(path, os.stat(path).st_mode & ~0o111 | (0o700 if name in dirs else 0))
     return source
+
+
+def entry_checks(source):
+    """The engine entry as the commit holds it: the build the worker will run
+    and the option settings of each preset. Answers (failures, settings)."""
+    failures = []
+    with open(os.path.join(source, ENTRY)) as file:
+        entry = json.load(file)
+    build = entry.get("build", {})
+    if not os.path.isfile(os.path.join(source, build.get("path", ""), "Makefile")):
+        failures.append("the entry's build path %r holds no Makefile" % build.get("path"))
+    if "g++" not in build.get("compilers", []):
+        failures.append("the entry's compilers lack g++")
+    settings = set()
+    for name, preset in entry.get("test_presets", {}).items():
+        for key in ("both_options", "dev_options", "base_options"):
+            if key in preset:
+                settings.add(preset[key])
+    if not settings:
+        failures.append("no preset of the entry sets options")
+    return failures, sorted(settings)
 
 
 def uci_options(engine):
@@ -153,24 +177,29 @@ def check(sha, folder, args):
         if counts != {expect}:
             failures.append("the bench is not the expected %d" % expect)
 
-    print("== UCI options")
+    print("== UCI options (the entry %s)" % ENTRY)
+    entry_failures, settings = entry_checks(source)
+    failures += entry_failures
     answer, options = uci_options(engine)
-    for name, value in TEST_OPTIONS.items():
+    for name in REQUIRED_OPTIONS:
         shown = options.get(name)
         print("   %s: %s" % (name, "type %s default %s" % shown if shown else "missing"))
         if not shown:
             failures.append("no option %s" % name)
-    # The settings a test starts every game with take without complaint.
-    script = "uci\n" + "".join("setoption name %s value %s\n" % item for item in TEST_OPTIONS.items())
-    script += "isready\nposition startpos\ngo depth 2\nisready\nquit\n"
-    session = subprocess.run([engine], input=script, capture_output=True, text=True, timeout=30).stdout
-    complaints = [line for line in session.splitlines() if line.startswith("info string error")]
-    for line in complaints:
-        print("   " + line)
-    if complaints or "bestmove" not in session:
-        failures.append("the test's option settings were refused or no move came")
-    else:
-        print("   setoption %s: taken" % ", ".join("%s=%s" % item for item in TEST_OPTIONS.items()))
+    # Each preset's settings take without complaint, and a game can start.
+    for setting in settings:
+        pairs = [item.split("=", 1) for item in setting.split()]
+        script = "uci\n" + "".join("setoption name %s value %s\n" % (name, value) for name, value in pairs)
+        script += "isready\nposition startpos\ngo depth 2\nisready\nquit\n"
+        session = subprocess.run([engine], input=script, capture_output=True, text=True, timeout=30).stdout
+        complaints = [line for line in session.splitlines() if line.startswith("info string error")]
+        unknown = [name for name, _ in pairs if name not in options]
+        for line in complaints:
+            print("   " + line)
+        if complaints or unknown or "bestmove" not in session:
+            failures.append("the settings %r were refused or no move came" % setting)
+        else:
+            print("   setoption %s: taken" % setting)
     return failures
 
 
