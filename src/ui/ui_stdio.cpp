@@ -123,7 +123,8 @@ void ChessUI_stdio::RootNotice(Move move, int level) {
 void ChessUI_stdio::ShowMove(ChessBoard& board, Move move, std::int32_t timeSpent) {
     CheckSpeechBeforeMove();
     ConsoleReport& r = consoleReport;
-    std::fprintf(output, "\n%d %d %0.2lf %lu ", r.reportDepth, r.reportScore, r.lastMoveSeconds,
+    // GUIs take this line for a thinking line, whose time is whole centiseconds.
+    std::fprintf(output, "\n%d %d %ld %lu ", r.reportDepth, r.reportScore, long(r.lastMoveSeconds * 100 + 0.5),
                  r.reportNodes);
     char text[MoveTextSize];
     FormatChessMove(board, move, text);

@@ -153,11 +153,11 @@ TEST_F(TranscriptTest, ResignAndIwinGiveUpTheGame) {
 TEST_F(TranscriptTest, HumanMoveAndTheEnginesReply) {
     std::string output;
     EXPECT_EQ(RunScript(dir, "e2e4\nquit\n", output), 0);
-    const std::string prefix = StartUp + "\n\n\n0 0 0.00 0 ";
+    const std::string prefix = StartUp + "\n\n\n0 0 0 0 ";
     ASSERT_EQ(output.substr(0, prefix.size()), prefix);
     // Book messages and thinking lines may come before the statistics line.
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(output, m, std::regex("\n(\\d+) (-?\\d+) (\\d+\\.\\d\\d) (\\d+) "
+    ASSERT_TRUE(std::regex_search(output, m, std::regex("\n(\\d+) (-?\\d+) (\\d+) (\\d+) "
                                                          "\n\nmove ([^\n]+)\n\n\n\n$")))
         << output;
     const std::string reply = m[5];

@@ -29,11 +29,11 @@ protected:
 
 TEST_F(ConsoleOutputTest, StatisticsLineForEveryMoveAndMoveLineForTheEngines) {
     Show("e2e4", 250);
-    EXPECT_EQ(console.Output(), "\n0 0 0.00 0 ") << "a human move: statistics only";
+    EXPECT_EQ(console.Output(), "\n0 0 0 0 ") << "a human move: statistics only";
     ui.SearchStatistics(300, 12345, 1, 2, 3, nullptr, nullptr);
     Show("e7e5", 400);
     Show("g1f3");
-    EXPECT_EQ(console.Output(), "\n0 0 0.00 0 \n0 0 2.50 12345 \n\nmove e7e5\n\n\n0 0 4.00 12345 ");
+    EXPECT_EQ(console.Output(), "\n0 0 0 0 \n0 0 250 12345 \n\nmove e7e5\n\n\n0 0 400 12345 ");
     EXPECT_EQ(ReadFile("gamelog.txt"), "   1. e2-e4               e7-e5\n   2. Ng1-f3              ");
 }
 
@@ -65,7 +65,7 @@ TEST_F(ConsoleOutputTest, ThinkingLinesForEachNewBestMove) {
     ui.BestMoveNotice(board, e4, 9);
     ui.ThinkingNotice(false);
     Show("d2d4");
-    EXPECT_EQ(console.Output().substr(console.Output().rfind('\n')), "\n3 -7 0.00 999 ");
+    EXPECT_EQ(console.Output().substr(console.Output().rfind('\n')), "\n3 -7 0 999 ");
 }
 
 // Scores are the side to move's; mates count moves from 100000.
@@ -141,7 +141,7 @@ TEST_F(ConsoleOutputTest, GameLogThatCannotBeOpenedIsOnlyAWarning) {
     Show("e2e4");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "*** Warning:  Cannot append to file 'gamelog.txt'\n");
     EXPECT_EQ(board.GetCurrentPlyNumber(), 1);
-    EXPECT_EQ(console.Output(), "\n0 0 0.00 0 ");
+    EXPECT_EQ(console.Output(), "\n0 0 0 0 ");
 }
 
 TEST_F(ConsoleOutputTest, ResultsAndMessages) {
