@@ -28,7 +28,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # a GUI to play in, and what tolvane-match and tolvane-make-voice run.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xboard")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xvfb, xauth, fairymax, espeak-ng, sox, pulseaudio-utils | alsa-utils")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xvfb, xauth, phalanx, espeak-ng, sox, pulseaudio-utils | alsa-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/cmake/debian/postinst)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 

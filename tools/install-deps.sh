@@ -10,7 +10,7 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build libgtest-dev googletest libbenchmark-dev
-          xboard xvfb xauth fairymax polyglot espeak-ng sox clang libclang-rt-14-dev strace
+          xboard xvfb xauth phalanx polyglot espeak-ng sox clang libclang-rt-14-dev strace
           dpkg-dev file groff-base chromium fonts-dejavu-core)
 
 missing=()
