@@ -201,5 +201,6 @@ TEST_F(GuiReplayTest, ChessXSearchesEachPositionItSetsUp) { Replay("chessx_analy
 TEST_F(GuiReplayTest, ScidAnalysesEachPositionItSetsUp) { Replay("scid_analysis.txt"); }
 TEST_F(GuiReplayTest, XboardLoadsAPositionFile) { Replay("xboard_load_position.txt"); }
 TEST_F(GuiReplayTest, XboardLoadsAGameFile) { Replay("xboard_load_game.txt"); }
+TEST_F(GuiReplayTest, XboardTakesBackAMovePair) { Replay("xboard_take_back.txt"); }
 
 }  // namespace
