@@ -44,6 +44,16 @@ struct LearnTree::WalkEnd {
     std::int32_t parent = NoBranch; // record of the last move found
     std::int32_t list = NoBranch;   // head of the list of the position reached
     bool damaged = false;
+    // The records of the moves found, in order, and their net results.
+    std::int32_t path[LearnMaxPlies + 1];
+    std::int32_t pathNetResult[LearnMaxPlies + 1];
+};
+
+// One four-byte field of an existing record to overwrite.
+struct LearnTree::PendingWrite {
+    std::int32_t record;
+    int fieldOffset;
+    std::int32_t value;
 };
 
 void LearnTree::EncodeBranch(const LearnBranch& branch, unsigned char* bytes) {
@@ -86,6 +96,24 @@ constexpr int NextAlternativeOffset = 16;
 // The engine warns about a torn file once, however often it meets it.
 bool tornTailWarned = false;
 
+// An operation that must change several records, or publish new records with
+// a link, first appends what it is about to write as a block of records of
+// its own after the last record, then writes, then cuts the block off again.
+// A process killed anywhere in between leaves the block at the end of the
+// file, and the next engine that opens the file for writing makes the same
+// writes (each sets a field to a value, so making one twice changes nothing)
+// and cuts the block off. Block records hold a null move and no links, so
+// that whatever reads the file meanwhile finds records no list reaches.
+constexpr std::uint32_t PendingMark = 0x4A564C54;
+constexpr int NetResultOffset = 8;
+constexpr int MaxPendingWrites = LearnMaxPlies + 1;  // the netResult of every record of a path
+
+std::uint32_t PendingChecksum(std::int32_t record, int fieldOffset, std::int32_t value, std::uint32_t hash) {
+    for (const std::uint32_t word : {std::uint32_t(record), std::uint32_t(fieldOffset), std::uint32_t(value)})
+        for (int i = 0; i < 4; ++i) hash = (hash ^ ((word >> (8 * i)) & 0xFF)) * 16777619u;
+    return hash;
+}
+
 }  // namespace
 
 bool LearnTree::Open(int access) {
@@ -107,11 +135,88 @@ bool LearnTree::Open(int access) {
         return false;
     }
     // A file too long for its links is left alone: no operation uses it.
-    if (!Measure() || (writable && tornTail != 0 && damage == LearnDamage::None && !HealTornTail())) {
+    if (!Measure() || (writable && tornTail != 0 && damage == LearnDamage::None && !HealTornTail()) ||
+        (writable && damage == LearnDamage::None && !CompletePendingWrites())) {
         Close();
         return false;
     }
     return true;
+}
+
+LearnBranch LearnTree::PendingRecord(const PendingWrite* writes, int count, int entry) {
+    std::uint32_t checksum = 2166136261u;
+    for (int i = 0; i < count; ++i)
+        checksum = PendingChecksum(writes[i].record, writes[i].fieldOffset, writes[i].value, checksum);
+    LearnBranch branch;  // a null move, no links
+    branch.thinkTime = writes[entry].record;
+    branch.netResult = writes[entry].fieldOffset;
+    branch.evalCount = writes[entry].value;
+    branch.useCount = count << 16 | entry;
+    branch.spare[0] = std::int32_t(PendingMark);
+    branch.spare[1] = std::int32_t(checksum);
+    return branch;
+}
+
+// Finds a whole block of pending writes at the end of the file, makes its
+// writes and cuts it off. Block records without their whole block (a write
+// cut short by a full disk) are cut off unmade: nothing was written after
+// them yet.
+bool LearnTree::CompletePendingWrites() {
+    const auto isBlockRecord = [](const LearnBranch& b) {
+        return std::uint32_t(b.spare[0]) == PendingMark && b.move.source == 0 && b.move.dest == 0;
+    };
+    LearnBranch last;
+    if (recordCount == 0 || !ReadBranch(recordCount - 1, last) || !isBlockRecord(last)) return true;
+    const int count = last.useCount >> 16;
+    PendingWrite writes[MaxPendingWrites];
+    bool whole = count >= 1 && count <= MaxPendingWrites && count <= recordCount &&
+                 (last.useCount & 0xFFFF) == count - 1;
+    const std::int32_t first = whole ? recordCount - count : recordCount;
+    for (int i = 0; whole && i < count; ++i) {
+        LearnBranch b;
+        whole = ReadBranch(first + i, b) && isBlockRecord(b) && b.useCount == (count << 16 | i) &&
+                b.thinkTime >= 0 && b.thinkTime < first &&
+                (b.netResult == NetResultOffset || b.netResult == FirstReplyOffset ||
+                 b.netResult == NextAlternativeOffset);
+        if (whole) writes[i] = {b.thinkTime, b.netResult, b.evalCount};
+    }
+    if (whole) whole = std::uint32_t(PendingRecord(writes, count, 0).spare[1]) == std::uint32_t(last.spare[1]);
+    std::int32_t keep = first;
+    if (whole) {
+        for (int i = 0; i < count; ++i)
+            if (!WriteLink(writes[i].record, writes[i].fieldOffset, writes[i].value)) return false;
+        if (::fdatasync(fd) != 0) return false;
+    } else {
+        for (LearnBranch b; keep > 0 && recordCount - keep < MaxPendingWrites + 1 && ReadBranch(keep - 1, b) &&
+                            isBlockRecord(b);)
+            --keep;
+        if (keep == recordCount) return true;
+    }
+    return DropPendingWrites(keep);
+}
+
+bool LearnTree::DropPendingWrites(std::int32_t keep) {
+    cacheCount = 0;
+    if (::ftruncate(fd, off_t(keep) * LearnBranchFileSize) != 0) return false;
+    recordCount = keep;
+    return true;
+}
+
+bool LearnTree::MakePendingWrites(const PendingWrite* writes, int count) {
+    LearnBranch block[MaxPendingWrites];
+    for (int i = 0; i < count; ++i) block[i] = PendingRecord(writes, count, i);
+    const std::int32_t keep = recordCount;
+    if (!AppendRecords(block, count)) return false;
+    if (::fdatasync(fd) != 0) {
+        DropPendingWrites(keep);
+        return false;
+    }
+    for (int i = 0; i < count; ++i)
+        if (!WriteLink(writes[i].record, writes[i].fieldOffset, writes[i].value)) {
+            WarnWriteFailed();
+            return false;  // the next writable open makes them
+        }
+    return ::fdatasync(fd) == 0 && DropPendingWrites(keep);
 }
 
 // A torn last record is taken out of the lists that name it (replaced there by
@@ -228,7 +333,7 @@ bool LearnTree::WriteLink(std::int32_t index, int fieldOffset, std::int32_t link
 }
 
 bool LearnTree::AppendRecords(const LearnBranch* records, int count) {
-    constexpr int MaxAppend = LearnMaxPlies + 1;  // a path and the move stored below it
+    constexpr int MaxAppend = LearnMaxPlies + 2;  // a path, the move stored below it and its link
     if (!writable || count < 1 || count > MaxAppend || recordCount > INT32_MAX - count) return false;
     cacheCount = 0;
     unsigned char bytes[MaxAppend * LearnBranchFileSize];
@@ -278,16 +383,28 @@ bool LearnTree::LinkNewLine(LearnBranch* line, int count, std::int32_t parent, s
         line[i].nextAlternative = NoBranch;
     }
     line[0].nextAlternative = parent == NoBranch ? above.nextAlternative : above.firstReply;
-    if (!AppendRecords(line, count)) return false;
+    // The records go out with the link that publishes them as a pending
+    // write, all in one write: a process killed before the link is written
+    // leaves the next writable open to write it.
+    const PendingWrite publish{holder, parent == NoBranch ? NextAlternativeOffset : FirstReplyOffset, first};
+    LearnBranch records[LearnMaxPlies + 2];
+    for (int i = 0; i < count; ++i) records[i] = line[i];
+    records[count] = PendingRecord(&publish, 1, 0);
+    if (!AppendRecords(records, count + 1)) return false;
     // The records reach the disk before the link that names them, so that not
     // even a lost power supply leaves a link to a record that is not there.
-    if (::fdatasync(fd) != 0 ||
-        !WriteLink(holder, parent == NoBranch ? NextAlternativeOffset : FirstReplyOffset, first)) {
-        [[maybe_unused]] const int restored = ::ftruncate(fd, off_t(first) * LearnBranchFileSize);
-        recordCount = first;
+    if (::fdatasync(fd) != 0) {
+        DropPendingWrites(first);
         WarnWriteFailed();
         return false;
     }
+    if (!WriteLink(holder, publish.fieldOffset, first)) {
+        WarnWriteFailed();
+        return false;  // the next writable open writes it
+    }
+    // Should the cut reach the disk before the link, the line is merely not
+    // published; the caller's flush makes both durable.
+    if (!DropPendingWrites(first + count)) return false;
     last = first + count - 1;
     return true;
 }
@@ -333,9 +450,8 @@ bool LearnTree::FindInList(std::int32_t head, Move move, std::int32_t& index, Le
 }
 
 // Follows the game's first plies moves from the initial position while they
-// are in the tree. With addResult not 0 it is added to the netResult of each
-// record found and written back at once.
-void LearnTree::WalkGame(const ChessBoard& board, int plies, int addResult, WalkEnd& end) {
+// are in the tree, reading only.
+void LearnTree::WalkGame(const ChessBoard& board, int plies, WalkEnd& end) {
     end = WalkEnd{};
     end.list = recordCount > 0 ? 0 : NoBranch;
     for (int i = 0; i < plies && end.list != NoBranch; ++i) {
@@ -356,14 +472,8 @@ void LearnTree::WalkGame(const ChessBoard& board, int plies, int addResult, Walk
             end.damaged = damage != LearnDamage::None;
             return;
         }
-        if (addResult != 0) {
-            branch.netResult = WrapAdd(branch.netResult, addResult);
-            if (!WriteBranch(index, branch)) {
-                MarkDamaged(LearnDamage::Unreadable, index);
-                end.damaged = true;
-                return;
-            }
-        }
+        end.path[end.depth] = index;
+        end.pathNetResult[end.depth] = branch.netResult;
         end.depth = i + 1;
         end.parent = index;
         end.list = branch.firstReply;
@@ -382,7 +492,7 @@ int LearnTree::RecordSearchedMove(const ChessBoard& board, Move move, std::int32
     if (damage != LearnDamage::None) return 0;
 
     WalkEnd end;
-    WalkGame(board, plies, 0, end);
+    WalkGame(board, plies, end);
     if (end.damaged) return 0;
     // The initial position's list starts at record 0, which an empty file lacks.
     if (plies == 0 && recordCount == 0) return 0;
@@ -431,7 +541,7 @@ bool LearnTree::PickLearnedMove(const ChessBoard& board, Move& move, std::int32_
     if (damage != LearnDamage::None) return false;
     const int plies = board.GetCurrentPlyNumber();
     WalkEnd end;
-    WalkGame(board, plies, 0, end);
+    WalkGame(board, plies, end);
     if (end.damaged || end.depth < plies) return false;
     if (!CheckLink(end.list, end.parent)) return false;
 
@@ -492,13 +602,15 @@ void LearnTree::RecordGameResult(const ChessBoard& board, GameResult result) {
     if (damage != LearnDamage::None) return;
     const int delta = result == WhiteWins ? 1 : -1;
     // First find how far the game is in the tree, reading only, so that a
-    // damaged file is left exactly as it was; then add the result.
+    // damaged file is left exactly as it was; then add the result to the
+    // whole path at once, which a kill cannot leave half done.
     WalkEnd end;
-    WalkGame(board, board.GetCurrentPlyNumber(), 0, end);
+    WalkGame(board, board.GetCurrentPlyNumber(), end);
     if (end.damaged || end.depth == 0) return;
-    WalkEnd written;
-    WalkGame(board, end.depth, delta, written);
-    Flush();
+    PendingWrite writes[MaxPendingWrites];
+    for (int i = 0; i < end.depth; ++i)
+        writes[i] = {end.path[i], NetResultOffset, WrapAdd(end.pathNetResult[i], delta)};
+    MakePendingWrites(writes, end.depth);
 }
 
 int LearnTree::BranchWeight(const LearnBranch& branch, bool whiteToMove) {

@@ -16,8 +16,13 @@
 //   lock is not granted within LearnLockWaitMilliseconds;
 // - new records are written complete with their links before the one link
 //   that makes them part of the tree, so the file is a sound tree after every
-//   single write; records that no list reaches are left over from an
-//   operation that was cut short, and are harmless;
+//   single write;
+// - an operation that makes several writes (a line of new records and the
+//   link that publishes it, a game's result along its path) first appends
+//   them as a block of pending writes after the last record, and cuts the
+//   block off when they are made: after a process is killed anywhere, the
+//   next operation that may write makes them (completing the line or the
+//   result) before it does anything else;
 // - a file that ends inside a record (a write cut short by a full disk, a
 //   truncation) is used for its whole records: an operation that may write
 //   takes the torn record out of the tree and cuts it off, which heals the
@@ -149,7 +154,14 @@ private:
     bool LinkNewLine(LearnBranch* line, int count, std::int32_t parent, std::int32_t& last);
     void MarkDamaged(LearnDamage kind, std::int32_t record);
     // Follows the first plies moves of the game; see lrntree.cpp.
-    void WalkGame(const ChessBoard& board, int plies, int addResult, WalkEnd& end);
+    void WalkGame(const ChessBoard& board, int plies, WalkEnd& end);
+    // Writes that must all be made, kept at the end of the file while they
+    // are being made; see lrntree.cpp.
+    struct PendingWrite;
+    static LearnBranch PendingRecord(const PendingWrite* writes, int count, int entry);
+    bool MakePendingWrites(const PendingWrite* writes, int count);
+    bool CompletePendingWrites();
+    bool DropPendingWrites(std::int32_t keep);
 
     std::string fileName;
     int fd = -1;
