@@ -324,9 +324,11 @@ while kill -0 "$group" 2>/dev/null; do
     last_size=$size
     quiet_since=$SECONDS
   elif [ $((SECONDS - quiet_since)) -ge "$stall" ]; then
-    side=$(grep -E '^[0-9]+ [<>](first|second) *:' "$log" 2>/dev/null | tail -n 1 | sed -E 's/^[0-9]+ [<>](first|second).*/\1/')
+    # The engine on move is the last one xboard sent "go" or a move to.
+    side=$(grep -E '^[0-9]+ >(first|second) *: (go|(usermove )?[a-h][1-8][a-h][1-8][qrbn]?)$' "$log" 2>/dev/null |
+      tail -n 1 | sed -E 's/^[0-9]+ >(first|second).*/\1/')
     problem="the match stopped: no new line in xboard's debug log for $stall s, and no engine died"
-    [ -z "$side" ] || problem="$problem; the last line was exchanged with $(describe "$side")"
+    [ -z "$side" ] || problem="$problem; xboard was waiting for a move of $(describe "$side")"
     break
   fi
   if [ $((SECONDS - started)) -ge "$max_seconds" ]; then
