@@ -302,7 +302,7 @@ setsid "${private[@]}" env HOME="$dir/home" xvfb-run -a xboard \
   -fcp "${first[*]}" -fd "$dir/tolvane" -scp "${second[*]}" -sd "$dir/opponent" \
   -matchGames "$games" -xreuse -xreuse2 "${clock[@]}" -autoCallFlag "$([ -n "$flag" ] && echo true || echo false)" \
   -testClaims true "${adjudication[@]}" ${start[@]+"${start[@]}"} -saveGameFile "$pgn" \
-  -debugMode true -nameOfDebugFile "$log" -popupExitMessage false -noGUI -ponderNextMove false \
+  -debugMode true -nameOfDebugFile "$log" -popupExitMessage false -ponderNextMove false \
   -saveSettingsOnExit false -saveSettingsFile "$dir/xboardrc" -autoSaveGames false \
   -soundProgram "" -matchPause 1000 ${extra[@]+"${extra[@]}"} >"$dir/xboard.out" 2>&1 &
 group=$!
