@@ -79,7 +79,7 @@ bool ComputerChessPlayer::AnswerSignal() {
         }
         return false;
     }
-    if (request != SearchRequest::Stop) return false;
+    if (request != SearchRequest::Stop && request != SearchRequest::Abandon) return false;
     searchAborted = true;
     return true;
 }

@@ -89,6 +89,7 @@ void ChooseAmongBestRootMoves(ComputerChessPlayer& player, Move& move) {
 
 void FileSearchedMove(ComputerChessPlayer& player, ChessBoard& board, Move move) {
     if (!player.timedSearch || !player.useLearnTree) return;
+    if (player.signal != nullptr && player.signal->load() == SearchRequest::Abandon) return;
     LearnTree tree(player.learnTreeFile);
     tree.lockWaitMilliseconds = LockWaitMilliseconds(player);
     tree.RecordSearchedMove(board, move, player.timeLimit, player.evaluations);

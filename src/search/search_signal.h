@@ -11,6 +11,7 @@ enum class SearchRequest : std::uint8_t {
     None,
     Stop,        // end the search now; it still answers its best move so far
     StartClock,  // a search whose clock was held starts timing its move now
+    Abandon,     // end the search now; its move will not be played, so nothing of it is filed
 };
 
 using SearchSignal = std::atomic<SearchRequest>;

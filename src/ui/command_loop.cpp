@@ -28,13 +28,6 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-// The whole of a line that did not fit is thrown away, piece by piece.
-void SkipRestOfLine(std::FILE* input, const char* piece) {
-    if (std::strchr(piece, '\n') != nullptr) return;
-    char line[LineSize];
-    while (std::fgets(line, sizeof line, input) != nullptr)
-        if (std::strchr(line, '\n') != nullptr) return;
-}
 
 bool IsCoordinateMove(std::string_view word) {
     return word.size() >= 4 && word[0] >= 'a' && word[0] <= 'h' && word[1] >= '1' && word[1] <= '8' &&
@@ -88,6 +81,19 @@ int ScaleSaturated(int value, int factor) {
     return int(product > INT_MAX ? INT_MAX : product < INT_MIN ? INT_MIN : product);
 }
 
+bool ChessUI_stdio::ReadLine(char* line, std::size_t size) {
+    if (pendingInput.empty()) return std::fgets(line, int(size), input) != nullptr;
+    const std::size_t newline = pendingInput.find('\n');
+    const std::size_t take = std::min(newline == std::string::npos ? pendingInput.size() : newline + 1, size - 1);
+    std::memcpy(line, pendingInput.data(), take);
+    line[take] = '\0';
+    pendingInput.erase(0, take);
+    // An unfinished line read ahead: its rest is still to come.
+    if (line[take - 1] != '\n' && pendingInput.empty() && take < size - 1)
+        if (std::fgets(line + take, int(size - take), input) == nullptr) line[take] = '\0';
+    return true;
+}
+
 // A command that changes the position or who plays it hands the driver a null
 // move: it asks the side to move again, now under the new settings.
 bool ChessUI_stdio::NewTurn(int& source, int& dest) {
@@ -120,7 +126,7 @@ bool ChessUI_stdio::SetUpFrom(ChessBoard& board, std::string_view fen, const cha
 bool ChessUI_stdio::EditPosition(ChessBoard& board) {
     BoardEditor editor(board);
     char line[LineSize];
-    while (std::fgets(line, sizeof line, input) != nullptr) {
+    while (ReadLine(line, sizeof line)) {
         std::size_t end = 0;
         const std::string_view word = FirstWord(line, end);
         if (word.empty()) continue;
@@ -142,7 +148,7 @@ bool ChessUI_stdio::InputMove(ChessBoard& board, int& source, int& dest) {
     WinBoardSettings& s = winboard;
     for (;;) {
         char line[LineSize];
-        if (std::fgets(line, sizeof line, input) == nullptr) {
+        if (!ReadLine(line, sizeof line)) {
             s.quit = true;
             return false;
         }
@@ -222,7 +228,9 @@ bool ChessUI_stdio::InputMove(ChessBoard& board, int& source, int& dest) {
         } else if (command == "result") {
             // The GUI's word on how the game ended, unless it is known already.
             SettleGame(board, ResultOfResultLine(rest));
-            SkipRestOfLine(input, line);
+            // The whole of a line that did not fit is thrown away, piece by piece.
+            for (char piece[LineSize]; std::strchr(line, '\n') == nullptr && ReadLine(piece, sizeof piece);)
+                std::memcpy(line, piece, sizeof piece);
             if (!s.gameOver) {
                 s.gameOver = true;
                 return false;  // the game is over: nothing more is played or filed

@@ -6,23 +6,26 @@
 
 #include "core/contracts.h"
 
+class ChessUI_stdio;
 class ComputerChessPlayer;
 class HumanChessPlayer;
 
 class ProtocolPlayer : public ChessPlayer {
 public:
     // Neither player is owned; both players of a game share them.
-    ProtocolPlayer(ChessUI& ui, HumanChessPlayer& guiPlayer, ComputerChessPlayer& enginePlayer, bool playsWhite)
-        : ChessPlayer(ui), gui(guiPlayer), engine(enginePlayer), white(playsWhite) {}
+    ProtocolPlayer(ChessUI_stdio& ui, HumanChessPlayer& guiPlayer, ComputerChessPlayer& enginePlayer, bool playsWhite);
     bool ChooseMove(ChessBoard& board, Move& move, std::int32_t& timeSpent) override;
 
 private:
     void Analyse(ChessBoard& board);
+    bool EngineMove(ChessBoard& board, Move& move, std::int32_t& timeSpent);
+    ChessUI_stdio& console;
     HumanChessPlayer& gui;
     ComputerChessPlayer& engine;
     bool white;
+    bool abandoned = false;  // the last search was abandoned by a line the loop has yet to read
 };
 
-// The input that stops an analysis search when a line arrives; tests may
-// point it elsewhere. -1: no watch, the search runs to its depth.
+// The input watched while the engine searches: a line that arrives stops an
+// analysis, and "?" or a result line stops the engine's own search. -1: no watch.
 extern int analysisInput;

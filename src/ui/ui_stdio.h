@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "ui/engine_messages.h"
@@ -61,6 +62,11 @@ public:
 
     std::FILE* const input;
     std::FILE* const output;
+    // Input read ahead while the engine thought, not yet taken by the loop:
+    // whole lines, the last perhaps unfinished.
+    std::string pendingInput;
+    // The next line, from the read-ahead first; false at the end of input.
+    bool ReadLine(char* line, std::size_t size);
 
 private:
     void RootNotice(Move move, int level);

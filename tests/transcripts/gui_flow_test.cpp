@@ -203,6 +203,34 @@ void RunSteps(const std::filesystem::path& dir, const std::vector<Step>& steps) 
     EXPECT_EQ(Count(engine.Output(), "Illegal move"), 0u) << engine.Output();
 }
 
+// Lines that come while the engine thinks: "?" asks for the move now; a result
+// (a flag fallen, an adjudication) ends the game before the move, which is
+// then neither played nor filed. Thirty seconds a move: only the line can
+// make the move come in time.
+TEST_F(GuiFlowTest, LinesDuringTheEnginesSearch) {
+    const std::string outOfBook = "xboard\nprotover 2\nnew\npost\nst 30\nforce\na2a3\nh7h6\nh2h3\na7a6\ngo\n";
+    {
+        EngineSession engine(dir);
+        engine.Send(outOfBook + "result 0-1 {White loses on time}\nping 1\n");
+        ASSERT_TRUE(engine.WaitFor("pong 1\n", 0, nullptr, std::chrono::seconds(10))) << engine.Output();
+        engine.Send("quit\n");
+        EXPECT_EQ(engine.Finish(), 0);
+        EXPECT_EQ(Count(engine.Output(), "\nmove "), 0u) << engine.Output();
+        EXPECT_FALSE(Exists("tolvane.tre")) << "the abandoned move is not filed";
+    }
+    EngineSession engine(dir);
+    engine.Send(outOfBook + "?\nping 2\n");
+    ChessBoard board;
+    Play(board, "a2a3 h7h6 h2h3 a7a6");
+    std::size_t from = 0;
+    ASSERT_TRUE(engine.WaitFor("pong 2\n", 0, nullptr, std::chrono::seconds(10))) << engine.Output();
+    EXPECT_NE(EngineMove(engine, from, board), "");
+    EXPECT_LT(engine.Output().find("\nmove "), engine.Output().find("pong 2")) << "the pong after the move";
+    engine.Send("quit\n");
+    EXPECT_EQ(engine.Finish(), 0);
+    EXPECT_TRUE(Exists("tolvane.tre")) << "the move played is filed";
+}
+
 // Take-backs as GUIs send them: "remove" on the user's move takes back the
 // user's move and the engine's reply; "undo" in force mode one ply.
 TEST_F(GuiFlowTest, TakeBacks) {
