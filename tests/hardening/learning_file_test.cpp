@@ -3,6 +3,7 @@
 // round the developer tool must find the tree sound and its results true.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -160,12 +161,16 @@ TEST(LearningFileTest, AnEngineKilledAtAnyWriteLeavesASoundTreeAndTrueResults) {
     const TreeListing before = ListTree(dir.path);
     ASSERT_EQ(before.status, 0) << before.text;
 
+    // A sanitizer build's leak check cannot run under a tracer: it is left
+    // out of the traced engine, the other checks stay.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string asanOptions = "ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") + ":detect_leaks=0";
     int killed = 0, killedWithResult = 0;
     for (int n = 1; n <= 200; ++n) {
         WriteText(dir.path / "tolvane.tre", fixture);
         const std::string when = "pwrite64:signal=KILL:when=" + std::to_string(n);
         const int status = Wait(Start(dir.path,
-                                      {"strace", "-f", "-qq", "-o", "/dev/null", "-P", "tolvane.tre", "-e",
+                                      {"env", asanOptions, "strace", "-f", "-qq", "-o", "/dev/null", "-P", "tolvane.tre", "-e",
                                        "trace=pwrite64", "-e", "inject=" + when, TOLVANE_ENGINE_PATH},
                                       dir.path / "b.txt", dir.path / "b.err", dir.path / "b.out"));
         // strace ends as its engine ended: killed, or done when the game has
