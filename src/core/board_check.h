@@ -1,7 +1,8 @@
 // Slow consistency checks for tests and debugging: they rebuild from the
 // cells, or from the game's moves, everything that make and unmake keep
-// incrementally and compare. Debug builds run them on the hot path (after
-// every make and unmake, and at every search node); release builds do not.
+// incrementally and compare. Debug builds run them on the hot path (the cells
+// after every make and unmake, the game's moves at the root of each search
+// and at every HistoryCheckInterval-th node); release builds do not.
 #pragma once
 
 #include "core/board.h"
@@ -29,9 +30,17 @@ inline void DebugCheckBoard([[maybe_unused]] const ChessBoard& board) {
 #endif
 }
 
-inline void DebugCheckBoardAndHistory([[maybe_unused]] const ChessBoard& board) {
+// The replay makes every move of the game again: at each node it would make
+// a long game's search quadratic. It runs where node, a count of the search's
+// nodes, is a multiple of the interval (and 0 at the root). A make or unmake
+// that spoils a field does so wherever its kind of move is played, which a
+// search does thousands of times, so a sample of the nodes still finds it.
+constexpr std::int32_t HistoryCheckInterval = 256;
+
+inline void DebugCheckBoardAndHistory([[maybe_unused]] const ChessBoard& board, [[maybe_unused]] std::int32_t node) {
 #ifndef NDEBUG
     DebugCheckBoard(board);
+    if (node % HistoryCheckInterval != 0) return;
     if (const char* field = FindHistoryInconsistency(board)) BoardFault("game history", field);
 #endif
 }

@@ -32,7 +32,7 @@ bool CutsOff(int score, int opponentBound, int bias) {
 template <Side S>
 Score ComputerChessPlayer::Search(ChessBoard& board, int ply, Score alpha, Score beta, bool onExpected) {
     using Mover = SideTraits<S>;
-    DebugCheckBoardAndHistory(board);
+    DebugCheckBoardAndHistory(board, visitedNodes);
     if (PollClock()) return Mover::Worst;
 
     // The line repeats a position with the same side to move, at least four
@@ -101,7 +101,7 @@ Score ComputerChessPlayer::Search(ChessBoard& board, int ply, Score alpha, Score
 template <Side S>
 Score ComputerChessPlayer::Quiesce(ChessBoard& board, int ply, Score alpha, Score beta, bool onExpected) {
     using Mover = SideTraits<S>;
-    DebugCheckBoardAndHistory(board);
+    DebugCheckBoardAndHistory(board, visitedNodes);
     if (PollClock()) return Mover::Worst;
 
     const Score standPat = (this->*EvaluatorFor<S>())(board, ply, alpha, beta);

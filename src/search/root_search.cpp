@@ -2,6 +2,7 @@
 // prediction from the last search, and iterative deepening over the root list.
 #include <algorithm>
 
+#include "core/board_check.h"
 #include "core/move_sort.h"
 #include "search/clock.h"
 #include "search/computer_player.h"
@@ -24,6 +25,7 @@ void ComputerChessPlayer::Think(ChessBoard& board, Move& move) {
 
     generatedMoves = rootMoves.num;
     visitedNodes = 0;
+    DebugCheckBoardAndHistory(board, visitedNodes);
     evaluations = 0;
     for (int p = 0; p < StatPlies; ++p) visitedPerPly[p] = generatedPerPly[p] = 0;
     AgeHistory(*this);

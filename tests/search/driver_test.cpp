@@ -2,6 +2,8 @@
 // resignation, the prediction for the next move and repeatability.
 #include <algorithm>
 
+#include "core/board_traits.h"
+#include "core/make_move.h"
 #include "search_fixture.h"
 
 namespace {
@@ -66,6 +68,25 @@ TEST(Driver, FixedDepthSearchesRepeatExactly) {
     EXPECT_EQ(first->evaluations, second->evaluations);
     EXPECT_EQ(first->generatedMoves, second->generatedMoves);
     EXPECT_EQ(a.move.score, b.move.score);
+}
+
+// Debug builds replay the game's moves at the root of every search (and at a
+// sample of its nodes) and stop at a field that does not match them.
+TEST(DriverDeathTest, DebugBuildsStopASearchOfAGameThatDisagreesWithItsMoves) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the board checks are compiled into Debug builds only";
+#else
+    ChessBoard board;
+    for (const char* text : {"e2e4", "e7e5", "g1f3"}) {
+        UnmoveInfo info;
+        Move move = FindMove(board, text);
+        WithSide(board.whiteToMove, [&]<Side S>() { board.MakeMove<S>(move, info, true, true); });
+    }
+    board.repetitionTable[board.hashCode % RepetitionTableSize] += 16;
+    RecordingUI ui;
+    auto player = FixedDepthPlayer(ui, 2);
+    EXPECT_DEATH(Choose(*player, board), "Inconsistent game history: repetition table");
+#endif
 }
 
 TEST(Driver, SingleLegalMoveIsPlayedWithoutSearch) {

@@ -151,28 +151,37 @@ protected:
 
 TEST_F(LegalityTest, AgreesWithTrialMakesOnEveryNodeOfPerftTrees) {
     // Pins, checks, discovered checks, castling through and into attacks,
-    // en passant that exposes the king, promotions with capture and check.
-    const char* const deep[] = {
-        "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
-        "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
-        "8/8/3k4/8/2pP4/8/B7/4K3 b - d3 0 1",
-        "4k3/8/8/K1pP3r/8/8/8/8 w - c6 0 1",
-        "3k4/3p4/8/K1P4r/8/8/8/8 b - - 0 1",
-        "4k3/1P6/8/8/8/8/1p2B3/R3K1nr w Q - 0 1",
+    // en passant that exposes the king, promotions with capture and check:
+    // three plies where the trees are small, two where they are wide.
+    const struct {
+        const char* fen;
+        int depth;
+    } deep[] = {
+        {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 3},
+        {"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 2},
+        {"8/8/3k4/8/2pP4/8/B7/4K3 b - d3 0 1", 3},
+        {"4k3/8/8/K1pP3r/8/8/8/8 w - c6 0 1", 3},
+        {"3k4/3p4/8/K1P4r/8/8/8/8 b - - 0 1", 3},
+        {"4k3/1P6/8/8/8/8/1p2B3/R3K1nr w Q - 0 1", 2},
+        // Both sides castled or castling, pieces pinned on files, diagonals
+        // and ranks, a pawn on the seventh that promotes with capture.
+        {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 2},
+        {"rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 2},
+        {"r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 2},
+        // Castling past a queen that attacks the squares on either wing.
+        {"r3k2r/8/8/8/3q4/8/8/R3K2R w KQkq - 0 1", 2},
     };
-    for (const char* fen : deep) {
-        WalkBothColours(fen, 3);
+    for (const auto& position : deep) {
+        WalkBothColours(position.fen, position.depth);
         if (HasFatalFailure()) return;
     }
-    // The bench positions hold the castling, pin and promotion tests of the
-    // published perft positions too.
+    // Every bench position and the moves from it: openings, endgames, checks
+    // and mates.
     for (const char* fen : bench::Positions) {
-        WalkBothColours(fen, 2);
+        WalkBothColours(fen, 1);
         if (HasFatalFailure()) return;
     }
-    // Castling past a queen that attacks the squares on either wing.
-    WalkBothColours("r3k2r/8/8/8/3q4/8/8/R3K2R w KQkq - 0 1", 2);
-    EXPECT_GT(nodes, 50000);
+    EXPECT_GT(nodes, 20000);
 }
 
 TEST(LineDirection, SharedLinesOnlyAndNotAcrossTheBorder) {

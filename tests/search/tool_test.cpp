@@ -18,10 +18,16 @@ TEST(BenchCommand, NodeTotalIsTheSameOnEveryRun) {
     EXPECT_EQ(RunTool("bench two").status, 2);
 }
 
-// The default bench total is the search's signature in every build type: a
-// change that alters what the search visits must update it knowingly, and its
-// commit message says "Bench: N".
+// The default bench total is the search's signature: a change that alters
+// what the search visits must update it knowingly, and its commit message
+// says "Bench: N". It is checked in the optimised builds, where the bench
+// takes a second; the instrumented Debug builds, twenty to fifty times
+// slower, run the same search code on the same positions at depth 2 above,
+// under the sanitizers and the board checks.
 TEST(BenchCommand, DefaultSignature) {
+#ifndef NDEBUG
+    GTEST_SKIP() << "the default bench is checked in optimised builds";
+#endif
     const ToolRun run = RunTool("bench");
     ASSERT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("\nNodes searched: 2963316\n"), std::string::npos) << run.out;

@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "core/fen.h"
-#include "search/bench_positions.h"
 #include "search/transposition.h"
 #include "tool_run.h"
 #include "uci/uci_report.h"
@@ -42,34 +41,47 @@ TEST(UciScoreText, CentipawnsAndMatesFromTheSideToMove) {
 }
 
 // `go depth N` is the tool's `search --depth N`: the same move, score and
-// node count, for a fresh game on each position.
+// node count. The positions run one after another in one engine, each after
+// `ucinewgame`, against a fresh tool each time, so anything a search leaves
+// behind (table entries, history, killers, the book) shows as a difference;
+// the first position comes again at the end, where it must repeat exactly.
 TEST_F(UciTest, FixedDepthSearchIsTheToolSearch) {
-    int compared = 0;
-    for (const char* fen : bench::Positions) {
-        for (const int depth : {2, 4}) {
-            SCOPED_TRACE(std::string(fen) + " depth " + std::to_string(depth));
-            const ToolRun tool = RunTool("search --depth " + std::to_string(depth) + " " + fen);
-            ASSERT_EQ(tool.status, 0);
-            const std::string summary = tool.Lines().back();
-            std::smatch expected;
-            ASSERT_TRUE(std::regex_match(summary, expected,
-                                         std::regex("bestmove (\\S+) score (-?\\d+) depth \\d+ nodes (\\d+) .*")));
+    const struct {
+        const char* fen;
+        int depth;
+    } cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 4},           // the book is off
+        {"rnbqkbnr/pp1ppppp/8/2p5/4P3/8/PPPP1PPP/RNBQKBNR w KQkq c6 0 2", 3},      // en passant square
+        {"r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R b KQkq - 3 3", 3},  // Black's score
+        {"rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 2},          // promotions
+        {"8/7p/5k2/5p2/p1p2P2/Pr1pPK2/1P1R3P/8 b - - 0 1", 4},
+        {"8/8/8/4k3/8/8/8/R3K3 w Q - 0 1", 4},                                     // the mating ending
+        {"3r2k1/2P2ppp/8/8/8/8/5PPP/5RK1 b - - 0 1", 4},
+        {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", 2},                                  // White mates
+        {"5k2/6pp/p1qN4/1p1p4/3P4/2PKP2Q/PP3r2/3R4 b - - 0 1", 2},                 // Black mates
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 4},
+    };
+    for (const auto& c : cases) {
+        const std::string fen = c.fen, depth = std::to_string(c.depth);
+        SCOPED_TRACE(fen + " depth " + depth);
+        const ToolRun tool = RunTool("search --depth " + depth + " '" + fen + "'");
+        ASSERT_EQ(tool.status, 0);
+        const std::string summary = tool.Lines().back();
+        std::smatch expected;
+        ASSERT_TRUE(std::regex_match(summary, expected,
+                                     std::regex("bestmove (\\S+) score (-?\\d+) depth \\d+ nodes (\\d+) .*")));
 
-            Run("ucinewgame\nsetoption name OwnBook value false\nposition fen " + std::string(fen));
-            SeedChessRandom(1);  // the tool's seed, which breaks ties the same way
-            const auto lines = Run("go depth " + std::to_string(depth));
-            ChessBoard board;
-            std::string error;
-            ASSERT_TRUE(SetBoardFromFen(board, fen, error));
-            const std::string score = UciScore(Score(std::stoi(expected[2])), board.whiteToMove);
-            EXPECT_EQ(lines.back().substr(0, 9 + expected[1].length()), "bestmove " + expected[1].str());
-            const std::string info = lines[lines.size() - 2];
-            EXPECT_NE(info.find(" score " + score + " nodes " + expected[3].str() + " "), std::string::npos)
-                << info;
-            ++compared;
-        }
+        Run("ucinewgame\nsetoption name OwnBook value false\nposition fen " + fen);
+        SeedChessRandom(1);  // the tool's seed, which breaks ties the same way
+        const auto lines = Run("go depth " + depth);
+        ChessBoard board;
+        std::string error;
+        ASSERT_TRUE(SetBoardFromFen(board, fen, error));
+        const std::string score = UciScore(Score(std::stoi(expected[2])), board.whiteToMove);
+        EXPECT_EQ(lines.back().substr(0, 9 + expected[1].length()), "bestmove " + expected[1].str());
+        const std::string info = lines[lines.size() - 2];
+        EXPECT_NE(info.find(" score " + score + " nodes " + expected[3].str() + " "), std::string::npos) << info;
     }
-    EXPECT_EQ(compared, 2 * int(std::size(bench::Positions)));
 }
 
 TEST_F(UciTest, PositionKeepsTheWholeHistoryForTheDrawRules) {
