@@ -131,8 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Snapshot after;
         Require(after.exists == before.exists);
         if (result == Draw) Require(after.bytes == before.bytes);
-        const std::size_t size = before.bytes.size();
-        Require(after.bytes.size() == size || after.bytes.size() == size / LearnBranchFileSize * LearnBranchFileSize);
+        const std::size_t kept = before.bytes.size();
+        Require(after.bytes.size() == kept || after.bytes.size() == kept / LearnBranchFileSize * LearnBranchFileSize);
     }
     std::remove(TreePath().c_str());
     return 0;

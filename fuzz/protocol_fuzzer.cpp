@@ -20,6 +20,7 @@
 #include "search/computer_player.h"
 #include "ui/chess_game.h"
 #include "ui/command_loop.h"
+#include "ui/engine_clock.h"
 #include "ui/human_player.h"
 #include "ui/speech.h"
 #include "ui/ui_stdio.h"
@@ -57,9 +58,7 @@ struct Feed {
 };
 
 void PinSearchDepth() {
-    winboard.pendingDepthLimit = true;
-    if (winboard.pendingSearchDepth < 1 || winboard.pendingSearchDepth > FuzzSearchDepth)
-        winboard.pendingSearchDepth = FuzzSearchDepth;
+    if (guiClock.depthLimit < 1 || guiClock.depthLimit > FuzzSearchDepth) guiClock.depthLimit = FuzzSearchDepth;
 }
 
 ssize_t ReadFeed(void* cookie, char* buffer, std::size_t size) {

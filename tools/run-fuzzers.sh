@@ -4,7 +4,8 @@
 # its seed corpus in fuzz/corpus/, which the run only reads. Fails when any
 # target finds a crash, a leak, an out-of-bounds access, undefined behaviour,
 # a run slower than the timeout or too much memory; the input that did it is
-# kept in BUILD_DIR/artifacts/.
+# kept in BUILD_DIR/artifacts/. TOLVANE_WERROR=ON in the environment makes
+# the build's warnings errors.
 #
 # With -u, a clean run's new inputs and the seeds are merged into a minimised
 # seed corpus (the fewest inputs that reach everything either reached), which
@@ -43,7 +44,7 @@ build=${build:-$source_dir/build-fuzz}
 command -v clang++ >/dev/null || { echo "$me: clang++ is not installed" >&2; exit 2; }
 
 cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTOLVANE_FUZZ=ON -DTOLVANE_TESTS=OFF -DTOLVANE_BENCHMARKS=OFF >/dev/null
+  -DTOLVANE_FUZZ=ON -DTOLVANE_TESTS=OFF -DTOLVANE_BENCHMARKS=OFF -DTOLVANE_WERROR="${TOLVANE_WERROR:-OFF}" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=0
