@@ -28,6 +28,25 @@ bool ChessGame::SetAutoSaveFile(const char* name) {
     return true;
 }
 
+namespace {
+
+// A draw the GUI accepts as a claim: the fifty-move rule, a threefold
+// repetition, or too little material for any mate. Positions the engine only
+// judges drawn (minor piece against minor piece, two knights) are played on
+// until one of these; ending the game on them would forfeit it.
+bool IsClaimableDraw(ChessBoard& board) {
+    if (board.currentPlyNumber - board.lastCapOrPawn >= 100 || board.NumberOfRepetitions() >= 3) return true;
+    const std::int16_t* count = board.inventory;
+    int minors = 0;
+    for (int base : {WhiteIndexBase, BlackIndexBase}) {
+        if (count[base + Pawn] || count[base + Rook] || count[base + Queen]) return false;
+        minors += count[base + Knight] + count[base + Bishop];
+    }
+    return minors <= 1;
+}
+
+}  // namespace
+
 template <Side S>
 bool ChessGame::PlayTurn(Move& current) {
     ChessPlayer* player = S == Side::White ? whitePlayer : blackPlayer;
@@ -44,7 +63,7 @@ bool ChessGame::PlayTurn(Move& current) {
     }
     // The last move may have completed a draw; before the first move and after
     // a null move there is nothing new to test.
-    if (current.IsReal() && board.IsDefiniteDraw(nullptr)) {
+    if (current.IsReal() && board.IsDefiniteDraw(nullptr) && IsClaimableDraw(board)) {
         player->GameEnded(board);
         ui.AnnounceResult(Draw);
         SettleGame(board, Draw);

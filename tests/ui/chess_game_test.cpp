@@ -62,6 +62,17 @@ TEST_F(ChessGameTest, StalemateIsADraw) {
     EXPECT_EQ(recorded, std::vector<GameResult>{Draw});
 }
 
+// The driver ends a game only on a draw the GUI accepts as a claim: a lone
+// minor piece cannot mate, but knight against bishop is played on (here Black
+// has no move in its script and gives up).
+TEST_F(ChessGameTest, OnlyClaimableMaterialDrawsEndTheGame) {
+    Run({"e1d2"}, {}, "8/8/8/8/8/5k2/3p4/4K1B1 w - - 0 1");
+    EXPECT_EQ(ui.calls.back(), "result 0");
+    ui.calls.clear();
+    Run({"e1d2"}, {}, "8/8/8/8/8/5k2/3p4/4KNb1 w - - 0 1");
+    EXPECT_EQ(ui.calls.back(), "surrender 2 0");
+}
+
 TEST_F(ChessGameTest, RepetitionIsFoundBeforeTheNextPlayerIsAsked) {
     // The third occurrence of the start position arises with Black's last move;
     // White has moves left in its script but is never asked.
