@@ -25,46 +25,23 @@ namespace {
 // Deepest analysis: the search's own limit on a timed search.
 constexpr int AnalysisDepth = 99;
 
-// Stops the search as soon as the input has a line to read, without reading
-// it: the command loop reads it once the search has returned.
-class InputWatch {
-public:
-    InputWatch(int input, SearchSignal& stop) : fd(input), signal(stop) {
-        if (fd >= 0) watcher = std::thread([this] { Watch(); });
-    }
-    ~InputWatch() {
-        done = true;
-        if (watcher.joinable()) watcher.join();
-    }
-
-private:
-    void Watch() {
-        while (!done) {
-            pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, 20) != 0) {  // a line, the end of input or an error
-                signal.store(SearchRequest::Stop);
-                return;
-            }
-        }
-    }
-    int fd;
-    SearchSignal& signal;
-    std::atomic<bool> done{false};
-    std::thread watcher;
-};
-
 // The line that makes the move being searched pointless: the game has ended
 // (a flag fallen, an adjudication). Other lines wait for the move, as GUIs
 // send them after it.
 bool AbandonsMove(std::string_view word) { return word == "result"; }
 
-// While the engine searches its move: reads what the GUI sends, line by line,
-// and keeps it for the command loop. "?" (move now) stops the search and is
-// dropped; a result line stops the search so that its move is neither played
-// nor filed; other lines (a ping, a draw offer) wait for the move.
+// While the engine searches: reads what the GUI sends, line by line, and
+// keeps it for the command loop.
+// Its own move: "?" (move now) stops the search and is dropped; a result line
+// stops the search so that its move is neither played nor filed; other lines
+// (a ping, a draw offer) wait for the move.
+// Analysis: "." (the GUI's periodic status request) is dropped and the search
+// goes on, since restarting it would lose the depth reached; any other line,
+// or the end of input, stops the search for the command loop to read it.
 class LineWatch {
 public:
-    LineWatch(int input, SearchSignal& stop) : fd(input), signal(stop) {
+    enum class For { EngineMove, Analysis };
+    LineWatch(int input, SearchSignal& stop, For searching) : fd(input), signal(stop), mode(searching) {
         if (fd >= 0) watcher = std::thread([this] { Watch(); });
     }
     ~LineWatch() { Join(); }
@@ -82,11 +59,22 @@ private:
             const int ready = ::poll(&p, 1, 20);
             if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
             char c = 0;
-            if (ready < 0 || ::read(fd, &c, 1) != 1) return;  // the end of input: read after the move
+            if (ready < 0 || ::read(fd, &c, 1) != 1) {  // the end of input: read after the search
+                if (mode == For::Analysis) signal.store(SearchRequest::Stop);
+                return;
+            }
             text += c;
             if (c != '\n') continue;
             std::size_t wordEnd = 0;
             const std::string_view word = FirstWord(std::string_view(text).substr(lineStart), wordEnd);
+            if (mode == For::Analysis) {
+                if (word == ".") {
+                    text.erase(lineStart);
+                    continue;
+                }
+                signal.store(SearchRequest::Stop);
+                return;
+            }
             if (word == "?") {
                 text.erase(lineStart);
                 signal.store(SearchRequest::Stop);
@@ -101,6 +89,7 @@ private:
     }
     int fd;
     SearchSignal& signal;
+    For mode;
     std::atomic<bool> done{false};
     std::thread watcher;
 };
@@ -116,7 +105,7 @@ bool ProtocolPlayer::EngineMove(ChessBoard& board, Move& move, std::int32_t& tim
     PlanEngineMove(engine, board.GetCurrentPlyNumber());
     SearchSignal signal{SearchRequest::None};
     engine.signal = &signal;
-    LineWatch watch(analysisInput, signal);
+    LineWatch watch(analysisInput, signal, LineWatch::For::EngineMove);
     const bool played = engine.ChooseMove(board, move, timeSpent);
     watch.Join();
     engine.signal = nullptr;
@@ -140,11 +129,11 @@ void ProtocolPlayer::Analyse(ChessBoard& board) {
     engine.SetSearchDepth(AnalysisDepth);
     Move move;
     std::int32_t timeSpent = 0;
-    {
-        InputWatch watch(analysisInput, signal);
-        engine.ChooseMove(board, move, timeSpent);
-    }
+    LineWatch watch(analysisInput, signal, LineWatch::For::Analysis);
+    engine.ChooseMove(board, move, timeSpent);
+    watch.Join();
     engine.signal = nullptr;
+    console.pendingInput += watch.text;
     engine.allowResign = true;
 }
 

@@ -277,6 +277,21 @@ TEST_F(GuiFlowTest, Analysis) {
     EXPECT_FALSE(Exists("tolvane.tre"));
 }
 
+// GUIs send "." now and then during an analysis to ask for its status: the
+// search goes on deepening instead of starting again from its first depth.
+TEST_F(GuiFlowTest, StatusRequestsLeaveTheAnalysisRunning) {
+    EngineSession engine(dir);
+    engine.Send("xboard\nprotover 2\nnew\npost\nforce\nanalyze\n");
+    std::size_t end = 0;
+    ASSERT_TRUE(engine.WaitFor("\n4 ", 0, &end)) << engine.Output();
+    const std::size_t sent = engine.Output().size();
+    engine.Send(".\n.\n");
+    ASSERT_TRUE(engine.WaitFor("\n6 ", sent, &end)) << engine.Output();
+    EXPECT_EQ(engine.Output().find("\n2 ", sent), std::string::npos) << engine.Output().substr(sent);
+    engine.Send("exit\nquit\n");
+    EXPECT_EQ(engine.Finish(), 0);
+}
+
 // A game started by "white" and then a "new": the second game is the GUI's as
 // White, and the engine answers it as Black. After a finished game "new"
 // starts the next one in the same process, recorded as its own.
