@@ -7,9 +7,9 @@
 //
 // Checked besides memory safety and termination: a picked move is legal; the
 // file only ever grows by whole records appended after its whole records
-// (a torn last record is cut off first);
+// (a torn last record is cut off first, and so is a block of pending writes
+// at its end, made or not);
 // recording a draw, or a result without a file, changes nothing.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -46,31 +46,35 @@ bool ReadFile(std::vector<unsigned char>& bytes) {
     return true;
 }
 
-// The file's length, or -1 when there is none; the checks along the game
-// need no more than that.
-long FileLength() {
-    struct stat info{};
-    return ::stat(TreePath().c_str(), &info) == 0 ? long(info.st_size) : -1;
-}
-
-// The file after an operation, against its length before it.
-void RequireGrowthOnly(long before) {
-    const long after = FileLength();
-    if (before < 0) {
-        Require(after < 0 || after % LearnBranchFileSize == 0);
-        return;
-    }
-    Require(after >= 0);
-    if (after == before) return;
-    // A torn last record is cut off; new records follow the whole ones.
-    Require(after % LearnBranchFileSize == 0 && after >= before / LearnBranchFileSize * LearnBranchFileSize);
-}
-
 struct Snapshot {
     std::vector<unsigned char> bytes;
     bool exists;
     Snapshot() { exists = ReadFile(bytes); }
 };
+
+// A whole record of a block of pending writes: a null move and the mark.
+bool IsPendingRecord(const std::vector<unsigned char>& bytes, std::size_t record) {
+    const unsigned char* at = bytes.data() + record * LearnBranchFileSize;
+    std::uint32_t mark = 0;
+    for (int i = 3; i >= 0; --i) mark = mark << 8 | at[LearnSpareOffset + i];
+    return at[0] == 0 && at[1] == 0 && mark == LearnPendingMark;
+}
+
+// The file after an operation, against the file before it.
+void RequireGrowthOnly(const Snapshot& before) {
+    const Snapshot after;
+    if (!before.exists) {
+        Require(!after.exists || after.bytes.size() % LearnBranchFileSize == 0);
+        return;
+    }
+    Require(after.exists);
+    if (after.bytes.size() == before.bytes.size()) return;
+    // A torn last record is cut off; new records follow the whole ones.
+    Require(after.bytes.size() % LearnBranchFileSize == 0);
+    const std::size_t whole = before.bytes.size() / LearnBranchFileSize;
+    for (std::size_t record = after.bytes.size() / LearnBranchFileSize; record < whole; ++record)
+        Require(IsPendingRecord(before.bytes, record));
+}
 
 template <Side S> int LegalMoves(ChessBoard& board, MoveList& list) { return board.GenMoves<S>(list, nullptr); }
 
@@ -99,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int count = board.WhiteToMove() ? LegalMoves<Side::White>(board, legal) : LegalMoves<Side::Black>(board, legal);
         if (count == 0) break;
         {
-            const long before = FileLength();
+            const Snapshot before;
             LearnTree tree(TreePath());
             Move picked;
             if (tree.PickLearnedMove(board, picked, thinkTime, legal)) Require(MoveListContains(legal, picked));
@@ -108,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         Move move = legal.m[ply < plies ? choices[ply] % count : 0];
         {
-            const long before = FileLength();
+            const Snapshot before;
             LearnTree tree(TreePath());
             const int stored = tree.RecordSearchedMove(board, move, thinkTime, std::int32_t(count * 1000 + ply));
             Require(stored >= 0 && stored <= 2);

@@ -104,7 +104,7 @@ bool tornTailWarned = false;
 // writes (each sets a field to a value, so making one twice changes nothing)
 // and cuts the block off. Block records hold a null move and no links, so
 // that whatever reads the file meanwhile finds records no list reaches.
-constexpr std::uint32_t PendingMark = 0x4A564C54;
+constexpr std::uint32_t PendingMark = LearnPendingMark;
 constexpr int NetResultOffset = 8;
 constexpr int MaxPendingWrites = LearnMaxPlies + 1;  // the netResult of every record of a path
 

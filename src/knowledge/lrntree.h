@@ -43,6 +43,10 @@
 #include "core/game_result.h"
 
 constexpr int LearnBranchFileSize = 36;
+// The first spare word of a record in a block of pending writes (see below);
+// such a record also holds a null move, and no list reaches it.
+constexpr std::uint32_t LearnPendingMark = 0x4A564C54;
+constexpr int LearnSpareOffset = 28;
 constexpr const char* LearnTreeFileName = "tolvane.tre";
 // Moves are stored only for positions with at most this many plies before them.
 constexpr int LearnMaxPlies = 30;
