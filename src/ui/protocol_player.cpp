@@ -25,10 +25,16 @@ namespace {
 // Deepest analysis: the search's own limit on a timed search.
 constexpr int AnalysisDepth = 99;
 
-// The line that makes the move being searched pointless: the game has ended
-// (a flag fallen, an adjudication). Other lines wait for the move, as GUIs
-// send them after it.
-bool AbandonsMove(std::string_view word) { return word == "result"; }
+// The lines that make the move being searched pointless: the game has ended
+// (a flag fallen, an adjudication), or the GUI takes the engine off the move
+// (force, as before a take-back or a position edit) or changes the position
+// under it. Other lines (a ping, a draw offer, the clocks, quit) wait for the
+// move, as GUIs send them after it.
+bool AbandonsMove(std::string_view word) {
+    for (const std::string_view abandons : {"result", "force", "new", "undo", "remove", "setboard", "edit"})
+        if (word == abandons) return true;
+    return false;
+}
 
 // While the engine searches: reads what the GUI sends, line by line, and
 // keeps it for the command loop.

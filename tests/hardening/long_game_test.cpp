@@ -98,18 +98,23 @@ protected:
     std::filesystem::path dir;
 };
 
-// 110 games started by "white", each inside the one before after a "new":
-// every engine move is an opening move written right, the deepest game goes
-// on with a reply, and each "quit" ends one game until the process ends.
-TEST_F(NestedGamesTest, HundredAndTenGamesInsideEachOther) {
+// 110 games in one process, each begun by "new" and "white" once the move of
+// the game before is out (a "new" during the engine's search abandons its
+// move): every engine move is an opening move written right, and the last
+// game goes on with a reply.
+TEST_F(NestedGamesTest, HundredAndTenGamesInOneProcess) {
     constexpr int Depth = 110;
-    std::string script = "sd 1\n";
-    for (int i = 0; i < Depth; ++i) script += "new\nwhite\n";
-    script += "e7e5\n";
-    for (int i = 0; i <= Depth; ++i) script += "quit\n";
-
     EngineSession engine(dir);
-    engine.Send(script);
+    engine.Send("sd 1\n");
+    std::size_t from = 0;
+    for (int i = 0; i < Depth; ++i) {
+        engine.Send("new\nwhite\n");
+        ASSERT_TRUE(engine.WaitFor("\nmove ", from, &from)) << i << engine.Output();
+        ASSERT_TRUE(engine.WaitFor("\n", from, &from)) << i;
+    }
+    engine.Send("e7e5\n");
+    ASSERT_TRUE(engine.WaitFor("\nmove ", from, &from)) << engine.Output();
+    engine.Send("quit\n");
     ASSERT_EQ(engine.Finish(), 0);
     EXPECT_EQ(engine.ErrorOutput(), "");
     const std::vector<std::string> moves = MoveLines(engine.Output());

@@ -203,7 +203,8 @@ void RunSteps(const std::filesystem::path& dir, const std::vector<Step>& steps) 
     EXPECT_EQ(Count(engine.Output(), "Illegal move"), 0u) << engine.Output();
 }
 
-// Lines that come while the engine thinks: "?" asks for the move now; a result
+// Lines that come while the engine thinks: "?" asks for the move now; "force"
+// takes the engine off the move (a take-back follows); a result
 // (a flag fallen, an adjudication) ends the game before the move, which is
 // then neither played nor filed. Thirty seconds a move: only the line can
 // make the move come in time.
@@ -217,6 +218,23 @@ TEST_F(GuiFlowTest, LinesDuringTheEnginesSearch) {
         EXPECT_EQ(engine.Finish(), 0);
         EXPECT_EQ(Count(engine.Output(), "\nmove "), 0u) << engine.Output();
         EXPECT_FALSE(Exists("tolvane.tre")) << "the abandoned move is not filed";
+    }
+    {
+        // A take-back while the engine thinks: "force" takes it off the move,
+        // which is never sent, and "undo" takes back the GUI's last move.
+        EngineSession engine(dir);
+        engine.Send(outOfBook + "force\nundo\nping 3\n");
+        ASSERT_TRUE(engine.WaitFor("pong 3\n", 0, nullptr, std::chrono::seconds(10))) << engine.Output();
+        engine.Send("b7b5\ngo\n?\n");
+        ChessBoard board;
+        Play(board, "a2a3 h7h6 h2h3 b7b5");
+        std::size_t from = 0;
+        EXPECT_NE(EngineMove(engine, from, board), "") << engine.Output();
+        engine.Send("quit\n");
+        EXPECT_EQ(engine.Finish(), 0);
+        EXPECT_EQ(Count(engine.Output(), "\nmove "), 1u) << engine.Output();
+        EXPECT_EQ(Count(engine.Output(), "Illegal move"), 0u) << engine.Output();
+        std::filesystem::remove(dir / "tolvane.tre");
     }
     EngineSession engine(dir);
     engine.Send(outOfBook + "?\nping 2\n");
