@@ -8,12 +8,8 @@
 #include "core/fatal.h"
 
 TranspositionTable::TranspositionTable() {
-    whiteTable = new (std::nothrow) TableEntry[size];
-    blackTable = new (std::nothrow) TableEntry[size];
-    usedSlots = new (std::nothrow) std::uint32_t[2 * std::size_t(size)];
     // The search cannot run without both tables.
-    if (!whiteTable || !blackTable || !usedSlots) FatalError("Out of memory allocating TranspositionTable");
-    Clear();
+    if (!Resize(TableSize)) FatalError("Out of memory allocating TranspositionTable");
 }
 
 bool TranspositionTable::Resize(std::uint32_t entries) {
