@@ -15,6 +15,7 @@
 
 #include "core/fen.h"
 #include "core/notation.h"
+#include "engine_dir_test.h"
 #include "engine_session.h"
 
 namespace {
@@ -22,23 +23,9 @@ namespace {
 // What every flow sends first, as the GUIs open a game.
 const std::string Opening = "xboard\nprotover 2\nnew\nrandom\nsd 2\npost\nhard\n";
 
-class GuiFlowTest : public ::testing::Test {
+class GuiFlowTest : public EngineDirTest {
 protected:
-    GuiFlowTest() {
-        char pattern[] = "/tmp/tolvane-guiflow-XXXXXX";
-        base = ::mkdtemp(pattern);
-        dir = base / "work";
-        std::filesystem::create_directory(dir);
-    }
-    ~GuiFlowTest() override { std::filesystem::remove_all(base); }
-
-    std::string Read(const char* name) const {
-        std::ifstream in(dir / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    bool Exists(const char* name) const { return std::filesystem::exists(dir / name); }
-
-    std::filesystem::path base, dir;
+    GuiFlowTest() : EngineDirTest("guiflow") {}
 };
 
 void Make(ChessBoard& board, Move move) {

@@ -26,6 +26,7 @@
 
 #include "core/board.h"
 #include "core/fen.h"
+#include "engine_dir_test.h"
 #include "engine_session.h"
 #include "core/notation.h"
 
@@ -74,15 +75,9 @@ private:
     std::vector<Move> moves;
 };
 
-class GuiReplayTest : public ::testing::Test {
+class GuiReplayTest : public EngineDirTest {
 protected:
-    GuiReplayTest() {
-        char pattern[] = "/tmp/tolvane-gui-replay-XXXXXX";
-        base = ::mkdtemp(pattern);
-        dir = base / "work";
-        std::filesystem::create_directory(dir);
-    }
-    ~GuiReplayTest() override { std::filesystem::remove_all(base); }
+    GuiReplayTest() : EngineDirTest("gui-replay") {}
 
     // Replays one session file; the first failure ends it.
     void Replay(const char* name) {
@@ -190,7 +185,6 @@ private:
 
     std::string Unread(const EngineSession& engine) const { return engine.Output().substr(cursor); }
 
-    std::filesystem::path base, dir;
     std::size_t cursor = 0;
 };
 

@@ -13,6 +13,7 @@
 
 #include "core/board.h"
 #include "core/notation.h"
+#include "engine_dir_test.h"
 #include "engine_session.h"
 #include "ui/human_player.h"
 #include "ui/move_text.h"
@@ -37,26 +38,9 @@ const std::string Feature =
     "feature colors=0 myname=\"Tolvane KZ 1.137 KZ  by Quennick\" time=1 pause=0 variants=\"normal\""
     " sigint=0 sigterm=0 name=1 reuse=0 variant=1 draw=1 setboard=1 ping=1 analyze=1 done=1\n";
 
-class TranscriptTest : public ::testing::Test {
+class TranscriptTest : public EngineDirTest {
 protected:
-    TranscriptTest() {
-        char pattern[] = "/tmp/tolvane-transcript-XXXXXX";
-        base = ::mkdtemp(pattern);
-        dir = base / "work";
-        std::filesystem::create_directory(dir);
-    }
-    ~TranscriptTest() override { std::filesystem::remove_all(base); }
-
-    std::string Read(const char* name) const {
-        std::ifstream in(dir / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    void Write(const char* name, const std::string& text) const {
-        std::ofstream(dir / name, std::ios::binary) << text;
-    }
-    bool Exists(const char* name) const { return std::filesystem::exists(dir / name); }
-
-    std::filesystem::path base, dir;
+    TranscriptTest() : EngineDirTest("transcript") {}
 };
 
 // The texts of the "move " lines, in order.
