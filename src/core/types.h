@@ -210,3 +210,12 @@ constexpr Score NegateScore(Score a) { return WrapScore(-int(a)); }
 constexpr Score WhiteWinScore = 30000;
 constexpr Score MateThreshold = 29000;
 constexpr Score Infinity = 32000;  // the worst score for a side
+
+// For a mate score own (beyond MateThreshold) from the side to move's point of
+// view: the moves to mate, negative when the side to move is the one mated.
+// Ply 1 is the side to move's own move.
+constexpr int MateInMoves(int own) {
+    const int distance = own > 0 ? WhiteWinScore - own : WhiteWinScore + own;
+    const int ply = distance / 10 > 1 ? distance / 10 : 1;
+    return own > 0 ? (ply + 1) / 2 : -(ply / 2);
+}

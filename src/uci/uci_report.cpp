@@ -1,7 +1,6 @@
 #include "uci/uci_report.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "core/notation.h"
 #include "search/clock.h"
@@ -12,10 +11,7 @@
 std::string UciScore(Score whiteScore, bool whiteToMove) {
     const int own = whiteToMove ? int(whiteScore) : -int(whiteScore);
     if (own <= MateThreshold && own >= -MateThreshold) return "cp " + std::to_string(own);
-    // A side mated at ply p scores WhiteWinScore - 10 p for the winner; ply 1
-    // is the side to move's own move.
-    const int ply = std::max(1, (WhiteWinScore - std::abs(own)) / 10);
-    return "mate " + std::to_string(own > 0 ? (ply + 1) / 2 : -(ply / 2));
+    return "mate " + std::to_string(MateInMoves(own));
 }
 
 void UciReport::BeginSearch(const ComputerChessPlayer& searching) {

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "core/notation.h"
@@ -28,9 +27,8 @@ constexpr int ThinkingMateBase = 100000;
 int ThinkingScore(Score whiteScore, bool whiteToMove) {
     const int own = whiteToMove ? int(whiteScore) : -int(whiteScore);
     if (own <= MateThreshold && own >= -MateThreshold) return own;
-    // The winner's score falls by 10 a ply; ply 1 is the side to move's own move.
-    const int ply = std::max(1, (WhiteWinScore - std::abs(own)) / 10);
-    return own > 0 ? ThinkingMateBase + (ply + 1) / 2 : -ThinkingMateBase - ply / 2;
+    const int moves = MateInMoves(own);
+    return moves > 0 ? ThinkingMateBase + moves : -ThinkingMateBase + moves;
 }
 
 ChessUI_stdio::ChessUI_stdio(std::FILE* in, std::FILE* out) : input(in), output(out) {
