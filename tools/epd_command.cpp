@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int DefaultDepth = 5;
 constexpr long MaxJobs = 64;
 // Each position's ties are drawn from the same seed, so a position's result
 // does not depend on the positions before it or on the number of jobs.
@@ -166,7 +165,7 @@ bool SolvePosition(const EpdPosition& position, const SearchLimit& limit, std::s
     SeedChessRandom(PositionSeed);
     ToolSearchUI ui(false);
     auto player = RepeatablePlayer(ui);
-    limit.Apply(*player, DefaultDepth);
+    limit.Apply(*player, DefaultToolDepth);
 
     Move move;
     std::int32_t timeSpent = 0;

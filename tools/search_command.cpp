@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int DefaultDepth = 5;
-constexpr int MaxDepth = 40;
 // Ties among the best root moves are broken by the program's random numbers;
 // a fixed seed makes a search repeat exactly.
 constexpr std::uint32_t SearchSeed = 1;
@@ -53,7 +51,7 @@ int RunSearch(int argc, char** argv) {
     UseMillisecondClock();
     ToolSearchUI ui(true);
     auto player = RepeatablePlayer(ui);
-    limit.Apply(*player, DefaultDepth);
+    limit.Apply(*player, DefaultToolDepth);
 
     Move move;
     std::int32_t timeSpent = 0;

@@ -20,13 +20,12 @@
 
 // For a mate score (from White's point of view), the moves the winner makes up
 // to the mate, counting the one to play now when it is the winner's: positive
-// when White mates, negative when Black does; 0 for any other score. A side
-// mated at ply p scores 30000 - 10 p for the winner.
+// when White mates, negative when Black does; 0 for any other score.
 inline int MateMoves(Score whiteScore) {
     const int score = whiteScore;
     if (score <= MateThreshold && score >= -MateThreshold) return 0;
-    const int ply = std::max(1, (WhiteWinScore - std::abs(score)) / 10);
-    return score > 0 ? (ply + 1) / 2 : -((ply + 1) / 2);
+    const int moves = MateInMoves(score > 0 ? score : -score);
+    return score > 0 ? moves : -moves;
 }
 
 class ToolSearchUI : public SilentUI {
@@ -113,6 +112,9 @@ private:
     Move pendingMove{};
     int pendingLevel = 0;
 };
+
+// The depth the search and epd commands search to when given no limit.
+constexpr int DefaultToolDepth = 5;
 
 // --depth N or --time SECONDS, as the search and epd commands read them.
 struct SearchLimit {

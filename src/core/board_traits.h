@@ -91,7 +91,7 @@ template <Side S> struct SideTraits {
     // a is better than b for S.
     static constexpr bool Better(int a, int b) { return Sign * a > Sign * b; }
     // S is checkmated at ply.
-    static constexpr Score Mated(int ply) { return WrapScore(-Sign * (WhiteWinScore - 10 * ply)); }
+    static constexpr Score Mated(int ply) { return WrapScore(-Sign * MateScoreAt(ply)); }
     // S is being mated.
     static constexpr bool LosingMate(int score) { return Sign * score <= -MateThreshold; }
 

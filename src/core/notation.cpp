@@ -20,7 +20,7 @@ void AppendOutcome(ChessBoard& board, Move move, char* buffer) {
     UnmoveInfo info;
     MoveList replies;
     board.MakeMove<S>(move, info, true, true);
-    const bool check = (board.flags & (S == Side::White ? BInCheck : WInCheck)) != 0;
+    const bool check = (board.flags & SideTraits<S>::EnemyInCheck) != 0;
     const bool canMove = board.GenMoves<Opponent(S)>(replies, nullptr) > 0;
     board.UnmakeMove<S>(move, info);
     if (check)
@@ -82,7 +82,7 @@ void FormatChessMove(ChessBoard& board, Move move, char* buffer) {
     }
 
     char to[3];
-    const int landing = move.LandingSquare(white ? Side::White : Side::Black);
+    const int landing = WithSide(white, [&]<Side S>() { return move.LandingSquare(S); });
     if (landing != 0) SquareText(landing, to);
 
     switch (dest <= LastPlayingSquare ? 0 : dest & 0xF0) {
@@ -110,7 +110,7 @@ void FormatChessMove(ChessBoard& board, Move move, char* buffer) {
 void FormatCoordinateMove(Move move, bool whiteToMove, char* buffer) {
     const int source = move.From();
     const int dest = move.dest;
-    const int landing = move.LandingSquare(whiteToMove ? Side::White : Side::Black);
+    const int landing = WithSide(whiteToMove, [&]<Side S>() { return move.LandingSquare(S); });
     if (!IsPlayingSquare(source) || !IsPlayingSquare(landing)) {
         std::strcpy(buffer, "0000");
         return;

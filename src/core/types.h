@@ -205,17 +205,26 @@ constexpr Score WrapScore(int value) { return Score(std::uint16_t(unsigned(value
 constexpr Score AddScore(Score a, int b) { return WrapScore(int(a) + b); }
 constexpr Score NegateScore(Score a) { return WrapScore(-int(a)); }
 
-// A side mated at ply p scores WhiteWinScore - 10 * p for the winner; any
+// A side mated at ply p scores WhiteWinScore - MateStep * p for the winner; any
 // score beyond MateThreshold either way is a mate.
 constexpr Score WhiteWinScore = 30000;
 constexpr Score MateThreshold = 29000;
 constexpr Score Infinity = 32000;  // the worst score for a side
+constexpr int MateStep = 10;  // what a mate loses for each ply it lies further away
+
+// The winner's score for a mate at ply (its sign is the winner's side).
+constexpr int MateScoreAt(int ply) { return WhiteWinScore - MateStep * ply; }
+
+// For a mate score of either sign: the ply of the mate, at least 1.
+constexpr int MatePly(int score) {
+    const int distance = score > 0 ? WhiteWinScore - score : WhiteWinScore + score;
+    return distance / MateStep > 1 ? distance / MateStep : 1;
+}
 
 // For a mate score own (beyond MateThreshold) from the side to move's point of
 // view: the moves to mate, negative when the side to move is the one mated.
 // Ply 1 is the side to move's own move.
 constexpr int MateInMoves(int own) {
-    const int distance = own > 0 ? WhiteWinScore - own : WhiteWinScore + own;
-    const int ply = distance / 10 > 1 ? distance / 10 : 1;
+    const int ply = MatePly(own);
     return own > 0 ? (ply + 1) / 2 : -(ply / 2);
 }

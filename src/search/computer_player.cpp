@@ -11,7 +11,6 @@
 namespace {
 
 constexpr std::int32_t MinimumTimeLimit = 10;
-constexpr std::int32_t TimedSearchDepthLimit = 99;
 
 std::unique_ptr<std::int16_t[]> NewHistoryTable() {
     return std::unique_ptr<std::int16_t[]>(new (std::nothrow) std::int16_t[HistorySize]());
@@ -34,7 +33,7 @@ ComputerChessPlayer::~ComputerChessPlayer() = default;
 void ComputerChessPlayer::SetTimeLimit(std::int32_t hundredths) {
     // A very short limit is suspicious but still obeyed.
     if (hundredths < MinimumTimeLimit) userInterface.InvalidTimeNotice();
-    maxSearchDepth = TimedSearchDepthLimit;
+    maxSearchDepth = SearchDepthLimit;
     timedSearch = true;
     searchAborted = false;
     timeLimit = hundredths;

@@ -19,6 +19,8 @@
 
 // Line records and repetition hashes are written only below this ply.
 constexpr int PathPlyLimit = 50;
+// The deepest iteration any search runs, a timed one included.
+constexpr int SearchDepthLimit = 99;
 constexpr int MaxRemembered = 200;
 constexpr int StatPlies = 100;
 constexpr int HistorySize = 4096;
@@ -44,7 +46,8 @@ public:
     ComputerChessPlayer& operator=(const ComputerChessPlayer&) = delete;
 
     // ---- settings (the front end) ----
-    // Think time per move in hundredths of a second; also allows up to 99 plies.
+    // Think time per move in hundredths of a second; also allows up to
+    // SearchDepthLimit plies.
     void SetTimeLimit(std::int32_t hundredths);
     // Fixed depth: no clock, iterations up to searchDepth == depth.
     void SetSearchDepth(std::int32_t depth);

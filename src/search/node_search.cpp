@@ -14,7 +14,7 @@ namespace {
 // another ply the mate is that much nearer or farther.
 Score FromTable(const TableEntry& entry, int ply) {
     const Score stored = entry.bestMove.score;
-    const int shift = 10 * (ply - entry.ply);
+    const int shift = MateStep * (ply - entry.ply);
     if (stored > MateThreshold) return AddScore(stored, -shift);
     if (stored < -MateThreshold) return AddScore(stored, shift);
     return stored;

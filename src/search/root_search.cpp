@@ -70,10 +70,9 @@ void ComputerChessPlayer::Think(ChessBoard& board, Move& move) {
         ++searchDepth;
     }
 
-    // A mate this move delivers itself (29990) is not announced.
+    // A mate this move delivers itself (at ply 1) is not announced.
     const int mateScore = Mover::Sign * move.score;
-    if (mateScore >= MateThreshold && mateScore < WhiteWinScore - 10)
-        userInterface.MateNotice((WhiteWinScore - mateScore) / 10 / 2);
+    if (mateScore >= MateThreshold && mateScore < MateScoreAt(1)) userInterface.MateNotice(MatePly(mateScore) / 2);
 
     if (savedTimeLimit != 0) {
         // The clock granted this move an extension; the next one is timed

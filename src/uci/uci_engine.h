@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/board.h"
+#include "search/computer_player.h"
 #include "search/move_time.h"
 #include "search/search_signal.h"
 #include "search/transposition.h"
@@ -36,7 +37,7 @@ public:
 };
 
 // The deepest iteration a search runs: the timed search's own limit.
-constexpr int MaxUciDepth = 99;
+constexpr int MaxUciDepth = SearchDepthLimit;
 // Moves beyond this many plies of a game are not taken: the board's history ends there.
 constexpr int MaxUciPlies = MaxGameHistory;
 

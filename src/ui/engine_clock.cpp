@@ -12,7 +12,6 @@ namespace {
 
 // The think time of a move when the GUI keeps no clock, in hundredths.
 constexpr std::int32_t DefaultMoveHundredths = 500;
-constexpr int MaxDepth = 99;
 constexpr std::int64_t MaxClock = 1000LL * 86'400 * 365;  // a year: more is a typing slip
 
 bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -94,5 +93,5 @@ void PlanEngineMove(ComputerChessPlayer& player, int plies) {
         player.SetTimeLimit(DefaultMoveHundredths);
     }
     if (c.depthLimit > 0) player.maxSearchDepth = std::min(player.maxSearchDepth, std::int32_t(c.depthLimit));
-    player.maxSearchDepth = std::min(player.maxSearchDepth, std::int32_t(MaxDepth));
+    player.maxSearchDepth = std::min(player.maxSearchDepth, std::int32_t(SearchDepthLimit));
 }

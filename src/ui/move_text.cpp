@@ -136,7 +136,7 @@ bool FindEnPassant(ChessBoard& board, int& source, int& dest) {
 }
 
 bool ParseMoveText(std::string_view word, ChessBoard& board, int& source, int& dest) {
-    const int kingHome = board.WhiteToMove() ? SqE1 : SqE8;
+    const int kingHome = WithSide(board.WhiteToMove(), []<Side S>() { return SideTraits<S>::KingHome; });
     if (SameTextNoCase(word, "oo") || SameTextNoCase(word, "o-o")) {
         source = kingHome;
         dest = kingHome + 2;

@@ -22,9 +22,6 @@ int analysisInput = 0;
 
 namespace {
 
-// Deepest analysis: the search's own limit on a timed search.
-constexpr int AnalysisDepth = 99;
-
 // The lines that make the move being searched pointless: the game has ended
 // (a flag fallen, an adjudication), or the GUI takes the engine off the move
 // (force, as before a take-back or a position edit) or changes the position
@@ -132,7 +129,7 @@ void ProtocolPlayer::Analyse(ChessBoard& board) {
     engine.useOpeningBook = engine.useLearnTree = false;
     engine.allowResign = false;
     engine.hardTimeLimit = 0;
-    engine.SetSearchDepth(AnalysisDepth);
+    engine.SetSearchDepth(SearchDepthLimit);  // analysis runs as deep as a search may
     Move move;
     std::int32_t timeSpent = 0;
     LineWatch watch(analysisInput, signal, LineWatch::For::Analysis);
