@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fwrite(data + at, 1, size - at, file);
         std::fclose(file);
     }
-    SeedChessRandom(12345);
+    RandomGenerator random(12345);
 
     ChessBoard board;
     for (int ply = 0; ply <= plies; ++ply) {
@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const Snapshot before;
             LearnTree tree(TreePath());
             Move picked;
-            if (tree.PickLearnedMove(board, picked, thinkTime, legal)) Require(MoveListContains(legal, picked));
+            if (tree.PickLearnedMove(board, picked, thinkTime, legal, random)) Require(MoveListContains(legal, picked));
             tree.Close();
             RequireGrowthOnly(before);
         }

@@ -81,7 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     winboard = WinBoardSettings{};
     consoleReport = ConsoleReport{};
     speech = SpeechState{};
-    SeedChessRandom(2024);
 
     std::FILE* input = fopencookie(&feed, "r", cookie_io_functions_t{ReadFeed, nullptr, nullptr, nullptr});
     std::FILE* output = std::fopen("/dev/null", "w");
@@ -95,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto* human = new (std::nothrow) HumanChessPlayer(ui);
         auto* computer = new (std::nothrow) ComputerChessPlayer(ui);
         computer->SetSearchDepth(FuzzSearchDepth);
+        computer->random = RandomGenerator(2024);
         ui.postThinking = true;
         ChessGame game(board, ui, human, computer);
         game.SetAutoSaveFile(GameFileName);

@@ -12,7 +12,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/random.h"
 #include "uci/uci_engine.h"
 #include "uci/uci_session.h"
 
@@ -40,9 +39,9 @@ bool NamesLearnFile(std::string_view line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    SeedChessRandom(2024);
     DiscardingLink link;
     UciEngine engine(link);
+    engine.SeedRandom(2024);
     engine.depthCap = FuzzSearchDepth;
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     while (!bytes.empty()) {

@@ -162,9 +162,9 @@ bool SolvePosition(const EpdPosition& position, const SearchLimit& limit, std::s
     ChessBoard board;
     std::string error;
     SetBoardFromFen(board, position.fen, error);  // read once already
-    SeedChessRandom(PositionSeed);
     ToolSearchUI ui(false);
     auto player = RepeatablePlayer(ui);
+    player->random = RandomGenerator(PositionSeed);
     limit.Apply(*player, DefaultToolDepth);
 
     Move move;

@@ -47,10 +47,10 @@ int RunSearch(int argc, char** argv) {
         return 0;
     }
 
-    SeedChessRandom(SearchSeed);
     UseMillisecondClock();
     ToolSearchUI ui(true);
     auto player = RepeatablePlayer(ui);
+    player->random = RandomGenerator(SearchSeed);
     limit.Apply(*player, DefaultToolDepth);
 
     Move move;

@@ -1,13 +1,21 @@
-// The program's only source of random numbers: the opening book, the learning
-// tree and the choice among equally good root moves all draw from it.
+// The engine's random numbers. Each computer player owns a generator, and the
+// opening book, the learning tree and the choice among equally good root
+// moves draw from the one of the player that asks. The same seed gives the
+// same sequence of draws.
 #pragma once
 
 #include <cstdint>
 
-// A whole number from 0 to n - 1. The first call seeds the generator from the
-// calendar time. With n of 0 or less it prints a warning and answers 0.
-std::int32_t ChessRandom(std::int32_t n);
+class RandomGenerator {
+public:
+    explicit RandomGenerator(std::uint32_t seed) : state(seed) {}
+    // Seeded from the calendar time, for play that varies from game to game.
+    static RandomGenerator FromClock();
 
-// Fixes the generator state (and counts as the first call), so that a
-// sequence of draws can be repeated.
-void SeedChessRandom(std::uint32_t seed);
+    // A whole number from 0 to n - 1. With n of 0 or less: 0, and the
+    // sequence is left as it was.
+    std::int32_t Draw(std::int32_t n);
+
+private:
+    std::uint32_t state;
+};

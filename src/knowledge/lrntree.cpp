@@ -534,7 +534,7 @@ int LearnTree::RecordSearchedMove(const ChessBoard& board, Move move, std::int32
 }
 
 bool LearnTree::PickLearnedMove(const ChessBoard& board, Move& move, std::int32_t leastThinkTime,
-                                const MoveList& legalMoves) {
+                                const MoveList& legalMoves, RandomGenerator& random) {
     // A file that cannot be written (a read-only folder) still gives moves.
     if (!OpenForUpdate() && (lockRefused || !OpenForReading())) return false;
     WarnTornTail();
@@ -571,7 +571,7 @@ bool LearnTree::PickLearnedMove(const ChessBoard& board, Move& move, std::int32_
     // A tree filled by searches with shorter limits is not used by a longer one.
     if (largestThinkTime < leastThinkTime || sum <= 0) return false;
 
-    std::int32_t draw = ChessRandom(static_cast<std::int32_t>(sum));
+    std::int32_t draw = random.Draw(static_cast<std::int32_t>(sum));
     const Candidate* chosen = nullptr;
     for (int i = 0; i < count && chosen == nullptr; ++i) {
         draw -= candidates[i].weight;

@@ -41,6 +41,7 @@
 
 #include "core/board.h"
 #include "core/game_result.h"
+#include "core/random.h"
 
 constexpr int LearnBranchFileSize = 36;
 // The first spare word of a record in a block of pending writes (see below);
@@ -113,7 +114,7 @@ public:
     int RecordSearchedMove(const ChessBoard& board, Move move, std::int32_t thinkTime,
                            std::int32_t evalCount);
     bool PickLearnedMove(const ChessBoard& board, Move& move, std::int32_t leastThinkTime,
-                         const MoveList& legalMoves);
+                         const MoveList& legalMoves, RandomGenerator& random);
     void RecordGameResult(const ChessBoard& board, GameResult result);
 
     static int BranchWeight(const LearnBranch& branch, bool whiteToMove);

@@ -82,7 +82,7 @@ bool OpeningBook::FindBookNode(const ChessBoard& game, int& node) {
     return true;
 }
 
-bool OpeningBook::PickBookMove(int node, Move& out, const ChessBoard& position) {
+bool OpeningBook::PickBookMove(int node, Move& out, const ChessBoard& position, RandomGenerator& random) {
     MoveList offered;
     const int count = int(bookData[node]);
     int entry = node + 1;
@@ -92,6 +92,6 @@ bool OpeningBook::PickBookMove(int node, Move& out, const ChessBoard& position) 
         entry += int(bookData[entry]);
     }
     if (offered.num == 0) return false;
-    out = offered.m[ChessRandom(offered.num)];
+    out = offered.m[random.Draw(offered.num)];
     return true;
 }

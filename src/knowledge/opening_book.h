@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/board.h"
+#include "core/random.h"
 
 constexpr int BookWordCount = 1972;
 
@@ -22,8 +23,9 @@ public:
     // Moves marked to avoid are followed like any other.
     static bool FollowBookMove(Move played, int& node, const ChessBoard& position);
     // One of the node's moves without the avoid mark, each as likely as the
-    // others; false when there is none (the end of a line, for one).
-    static bool PickBookMove(int node, Move& out, const ChessBoard& position);
+    // others (random draws which); false when there is none (the end of a
+    // line, for one).
+    static bool PickBookMove(int node, Move& out, const ChessBoard& position, RandomGenerator& random);
     // The move a code stands for on the position before it: castling as the
     // king's two-square move, promotions to a queen, en passant by the pawn's
     // squares. Avoided moves get score -100, others 0.

@@ -11,14 +11,15 @@
 
 namespace {
 
-// Ties among the best root moves are broken by the program's random numbers;
-// a fixed seed makes every run pick the same moves.
+// Ties among the best root moves are broken by the player's random numbers;
+// one sequence from a fixed seed, running on from player to player, makes
+// every run pick the same moves.
 constexpr std::uint32_t BenchSeed = 1;
 
 }  // namespace
 
 bool RunBenchSearches(int depth, ChessUI& ui, std::vector<BenchResult>& results, std::string& error) {
-    SeedChessRandom(BenchSeed);
+    RandomGenerator random(BenchSeed);
     int index = 0;
     for (const char* fen : bench::Positions) {
         ++index;
@@ -32,9 +33,11 @@ bool RunBenchSearches(int depth, ChessUI& ui, std::vector<BenchResult>& results,
         player->useLearnTree = false;
         player->allowResign = false;
         player->SetSearchDepth(depth);
+        player->random = random;
         Move move;
         std::int32_t timeSpent = 0;
         player->ChooseMove(board, move, timeSpent);
+        random = player->random;
 
         char text[8];
         FormatCoordinateMove(move, board.whiteToMove, text);

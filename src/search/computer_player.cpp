@@ -18,14 +18,17 @@ std::unique_ptr<std::int16_t[]> NewHistoryTable() {
 
 }  // namespace
 
-ComputerChessPlayer::ComputerChessPlayer(ChessUI& ui)
-    : ChessPlayer(ui), whiteHistory(NewHistoryTable()), blackHistory(NewHistoryTable()) {
+ComputerChessPlayer::ComputerChessPlayer(ChessUI& ui, std::uint32_t tableEntries)
+    : ChessPlayer(ui),
+      whiteHistory(NewHistoryTable()),
+      blackHistory(NewHistoryTable()),
+      ownTable(std::make_unique<TranspositionTable>(tableEntries)),
+      table(ownTable.get()) {
     // The search cannot run without its history tables.
     if (!whiteHistory || !blackHistory) FatalError("Out of memory creating ComputerChessPlayer");
     for (BestPath& line : remembered) line.depth = 0;
     expectedLine.depth = 0;
     for (BestPath& line : plyPath) line.depth = 0;
-    ProgramTranspositionTable().Clear();
 }
 
 ComputerChessPlayer::~ComputerChessPlayer() = default;
@@ -98,7 +101,7 @@ bool ComputerChessPlayer::ChooseMove(ChessBoard& board, Move& move, std::int32_t
     userInterface.ThinkingNotice(true);
 
     SelectEvaluators(board);
-    ProgramTranspositionTable().MarkAllOld();
+    table->MarkAllOld();
     const bool whiteMoves = board.whiteToMove;
     WithSide(whiteMoves, [&]<Side S>() { Think<S>(board, move); });
 

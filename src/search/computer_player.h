@@ -12,10 +12,12 @@
 #include "core/best_path.h"
 #include "core/board.h"
 #include "core/contracts.h"
+#include "core/random.h"
 #include "eval/evaluate.h"
 #include "knowledge/lrntree.h"
 #include "search/move_order.h"
 #include "search/search_signal.h"
+#include "search/transposition.h"
 
 // Line records and repetition hashes are written only below this ply.
 constexpr int PathPlyLimit = 50;
@@ -40,7 +42,8 @@ public:
     // Leaf evaluators: (board, ply, alpha, beta) -> White's score.
     using Evaluator = Score (ComputerChessPlayer::*)(ChessBoard&, int, Score, Score);
 
-    explicit ComputerChessPlayer(ChessUI& ui);
+    // A player with a table of tableEntries entries for each side to move.
+    explicit ComputerChessPlayer(ChessUI& ui, std::uint32_t tableEntries = TranspositionTable::TableSize);
     ~ComputerChessPlayer() override;
     ComputerChessPlayer(const ComputerChessPlayer&) = delete;
     ComputerChessPlayer& operator=(const ComputerChessPlayer&) = delete;
@@ -145,6 +148,10 @@ public:
     void SelectEvaluators(const ChessBoard& board);
     template <Side S> Evaluator EvaluatorFor() const { return S == Side::White ? whiteEval : blackEval; }
 
+    // The player's own transposition table; a front end resizes it for its
+    // memory setting.
+    TranspositionTable& Table() const { return *table; }
+
     // The history table of S's moves.
     template <Side S> std::int16_t* History() const {
         return S == Side::White ? whiteHistory.get() : blackHistory.get();
@@ -189,6 +196,9 @@ public:
     Move hashMove{};
     std::unique_ptr<std::int16_t[]> whiteHistory;
     std::unique_ptr<std::int16_t[]> blackHistory;
+    // The book, the learning tree and the choice among equally good root
+    // moves draw from it; seeded from the calendar unless a tool seeds it.
+    RandomGenerator random = RandomGenerator::FromClock();
     bool useOpeningBook = true;
     bool useLearnTree = true;
     bool allowResign = true;
@@ -212,4 +222,8 @@ public:
     // the multiPV-th best so far rather than of the best (1 to MaxMultiPV).
     std::int32_t multiPV = 1;
     std::int32_t hardStopTime = NoStopTime;  // clock ticks
+
+private:
+    std::unique_ptr<TranspositionTable> ownTable;
+    TranspositionTable* table;
 };

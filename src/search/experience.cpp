@@ -49,7 +49,7 @@ bool TryBookMove(ComputerChessPlayer& player, ChessBoard& board, Move& move) {
     if (!player.useOpeningBook) return false;
     int node = 0;
     Move picked;
-    if (!OpeningBook::FindBookNode(board, node) || !OpeningBook::PickBookMove(node, picked, board))
+    if (!OpeningBook::FindBookNode(board, node) || !OpeningBook::PickBookMove(node, picked, board, player.random))
         return false;
     // A book move is played only when it is legal here.
     if (!FindRootMove(player.rootMoves, picked, picked)) return false;
@@ -64,7 +64,7 @@ bool TryLearnedMove(ComputerChessPlayer& player, ChessBoard& board, Move& move) 
     LearnTree tree(player.learnTreeFile);
     tree.lockWaitMilliseconds = LockWaitMilliseconds(player);
     Move learned;
-    const bool found = tree.PickLearnedMove(board, learned, player.timeLimit, player.rootMoves);
+    const bool found = tree.PickLearnedMove(board, learned, player.timeLimit, player.rootMoves, player.random);
     tree.Close();
     if (!found) return false;
     player.UserInterface().LearnedMoveNotice(learned.score);
@@ -72,19 +72,19 @@ bool TryLearnedMove(ComputerChessPlayer& player, ChessBoard& board, Move& move) 
     return true;
 }
 
-template <Side S> void ChooseAmongBest(const MoveList& rootMoves, Score bias, Move& move) {
+template <Side S> void ChooseAmongBest(const MoveList& rootMoves, Score bias, Move& move, RandomGenerator& random) {
     MoveList candidates;
     for (int i = 0; i < rootMoves.num; ++i)
         if (WithinBias<S>(rootMoves.m[i].score, move.score, bias)) candidates.Add(rootMoves.m[i]);
-    if (candidates.num > 0) move = candidates.m[ChessRandom(candidates.num)];
+    if (candidates.num > 0) move = candidates.m[random.Draw(candidates.num)];
 }
-template void ChooseAmongBest<Side::White>(const MoveList&, Score, Move&);
-template void ChooseAmongBest<Side::Black>(const MoveList&, Score, Move&);
+template void ChooseAmongBest<Side::White>(const MoveList&, Score, Move&, RandomGenerator&);
+template void ChooseAmongBest<Side::Black>(const MoveList&, Score, Move&, RandomGenerator&);
 
 void ChooseAmongBestRootMoves(ComputerChessPlayer& player, Move& move) {
     if (player.searchBias == 0) return;
     WithSide(player.searchingForWhite,
-             [&]<Side S>() { ChooseAmongBest<S>(player.rootMoves, player.searchBias, move); });
+             [&]<Side S>() { ChooseAmongBest<S>(player.rootMoves, player.searchBias, move, player.random); });
 }
 
 void FileSearchedMove(ComputerChessPlayer& player, ChessBoard& board, Move move) {

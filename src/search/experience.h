@@ -8,6 +8,7 @@
 
 #include "core/board.h"
 #include "core/game_result.h"
+#include "core/random.h"
 
 class ComputerChessPlayer;
 
@@ -29,8 +30,8 @@ bool TryLearnedMove(ComputerChessPlayer& player, ChessBoard& board, Move& move);
 void ChooseAmongBestRootMoves(ComputerChessPlayer& player, Move& move);
 
 // The same choice on a plain list: every move of rootMoves whose score is
-// within bias of move's score, for side S, is equally likely.
-template <Side S> void ChooseAmongBest(const MoveList& rootMoves, Score bias, Move& move);
+// within bias of move's score, for side S, is equally likely; random draws.
+template <Side S> void ChooseAmongBest(const MoveList& rootMoves, Score bias, Move& move, RandomGenerator& random);
 
 // After the iterations, once the time limit has been restored: files the
 // searched move for the current position (timed searches only).

@@ -50,8 +50,7 @@ Score ComputerChessPlayer::Search(ChessBoard& board, int ply, Score alpha, Score
     }
 
     currentPly = ply;
-    TranspositionTable& table = ProgramTranspositionTable();
-    const TableEntry* entry = table.Probe<S>(board.hashCode);
+    const TableEntry* entry = Table().Probe<S>(board.hashCode);
     if (entry)
         hashMove = entry->bestMove;
     else
@@ -92,7 +91,7 @@ Score ComputerChessPlayer::Search(ChessBoard& board, int ply, Score alpha, Score
     if (bestMove && !searchAborted) {
         UpdateHistory<S>(History<S>(), *bestMove);
         const int depth = searchDepth - ply > 0 ? searchDepth - ply : 0;
-        table.Store<S>(board, depth, ply, *bestMove, alpha, beta);
+        Table().Store<S>(board, depth, ply, *bestMove, alpha, beta);
     }
     userInterface.TraceReturn(ply, board, best);
     return best;

@@ -7,9 +7,8 @@
 
 #include "core/fatal.h"
 
-TranspositionTable::TranspositionTable() {
-    // The search cannot run without both tables.
-    if (!Resize(TableSize)) FatalError("Out of memory allocating TranspositionTable");
+TranspositionTable::TranspositionTable(std::uint32_t entries) {
+    if (!Resize(entries)) FatalError("Out of memory allocating TranspositionTable");
 }
 
 bool TranspositionTable::Resize(std::uint32_t entries) {
@@ -148,16 +147,6 @@ void TranspositionTable::Store(const ChessBoard& board, int depth, int ply, Move
         }
     }
 }
-
-TranspositionTable& ProgramTranspositionTable() {
-    static TranspositionTable table;
-    return table;
-}
-
-namespace {
-// Create the table at start-up rather than on first use.
-[[maybe_unused]] TranspositionTable& startupTable = ProgramTranspositionTable();
-}  // namespace
 
 template const TableEntry* TranspositionTable::Probe<Side::White>(std::uint32_t) const;
 template const TableEntry* TranspositionTable::Probe<Side::Black>(std::uint32_t) const;

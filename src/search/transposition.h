@@ -1,6 +1,6 @@
 // The transposition table: for positions reached by full-width nodes, the
 // best move found, its score, the window it was searched with, the remaining
-// depth and the ply. There is one table object in the program, holding one
+// depth and the ply. Each computer player owns one table object, holding one
 // table for White to move and one for Black to move (the position hash does
 // not include the side to move).
 #pragma once
@@ -31,7 +31,9 @@ public:
     static constexpr std::uint32_t TableSize = 49663;  // a prime
     static constexpr int ProbeWindow = 16;
 
-    TranspositionTable();
+    // Both tables with entries entries each; the program cannot search
+    // without them, so it ends when the memory cannot be had.
+    explicit TranspositionTable(std::uint32_t entries = TableSize);
     ~TranspositionTable();
     TranspositionTable(const TranspositionTable&) = delete;
     TranspositionTable& operator=(const TranspositionTable&) = delete;
@@ -76,6 +78,3 @@ constexpr int MaxTableMegabytes = 32768;
 // prime, as the home slot is the hash modulo the size, and for the default
 // exactly the size the table is created with.
 std::uint32_t TableEntriesForMegabytes(int megabytes);
-
-// The program's one table, created when the program starts.
-TranspositionTable& ProgramTranspositionTable();

@@ -124,14 +124,14 @@ struct UciEngine::GoCommand {
     MoveList searchMoves;
 };
 
-UciEngine::UciEngine(UciLink& gui) : link(gui), report(gui), board(std::make_unique<ChessBoard>()) {}
+UciEngine::UciEngine(UciLink& gui)
+    : link(gui), report(gui), player(std::make_unique<ComputerChessPlayer>(report)), board(std::make_unique<ChessBoard>()) {}
 
-UciEngine::~UciEngine() {
-    // The table is the program's: another engine in the same process starts
-    // with the size it is created with.
-    if (hashMegabytes != DefaultTableMegabytes)
-        ProgramTranspositionTable().Resize(TableEntriesForMegabytes(DefaultTableMegabytes));
-}
+UciEngine::~UciEngine() = default;
+
+void UciEngine::SeedRandom(std::uint32_t seed) { player->random = RandomGenerator(seed); }
+
+const TranspositionTable& UciEngine::Table() const { return player->Table(); }
 
 void UciEngine::Error(const std::string& text) { link.WriteLine("info string error: " + text); }
 
@@ -203,7 +203,7 @@ void UciEngine::SetOption(std::string_view line, const std::vector<UciWord>& wor
             return Error("Hash takes a whole number of MB from 1 to " + std::to_string(MaxTableMegabytes) + ", not " +
                          Quoted(value) + "; it stays " + std::to_string(hashMegabytes));
         if (megabytes == hashMegabytes) return;  // a GUI that repeats its settings keeps the table's contents
-        if (!ProgramTranspositionTable().Resize(TableEntriesForMegabytes(megabytes)))
+        if (!player->Table().Resize(TableEntriesForMegabytes(megabytes)))
             return Error("Hash: no memory for " + std::to_string(megabytes) + " MB; it stays " +
                          std::to_string(hashMegabytes));
         hashMegabytes = megabytes;
@@ -240,7 +240,7 @@ void UciEngine::SetOption(std::string_view line, const std::vector<UciWord>& wor
         if (learnFile.empty()) return;
         CheckLearnFile();
     } else if (EqualIgnoringCase(name, "Clear Hash")) {
-        ProgramTranspositionTable().Clear();
+        player->Table().Clear();
     } else {
         Error("unknown option " + Quoted(name));
     }
@@ -281,8 +281,12 @@ void UciEngine::CheckLearnFile() {
 }
 
 void UciEngine::NewGame() {
-    // A fresh player forgets the last game: its table, history and prediction.
-    player.reset();
+    // A fresh player forgets the last game: its table, history and
+    // prediction. Its random numbers run on from the last player's.
+    const RandomGenerator random = player->random;
+    player.reset();  // the old table's memory is given back first
+    player = std::make_unique<ComputerChessPlayer>(report, TableEntriesForMegabytes(hashMegabytes));
+    player->random = random;
     board->Init();
     fromInitial = true;
 }
@@ -445,7 +449,6 @@ void UciEngine::Search(GoCommand& go) {
         link.EndSearch("bestmove 0000");
         return;
     }
-    if (!player) player = std::make_unique<ComputerChessPlayer>(report);
     Configure(go);
 
     ComputerChessPlayer& p = *player;

@@ -71,6 +71,9 @@ public:
     int depthCap = MaxUciDepth;
 
     const ChessBoard& Board() const { return *board; }
+    // The player's random numbers from seed, for repeatable searches.
+    void SeedRandom(std::uint32_t seed);
+    const TranspositionTable& Table() const;
     bool FromInitialPosition() const { return fromInitial; }
 
 private:

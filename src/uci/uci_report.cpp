@@ -49,7 +49,7 @@ std::string UciReport::InfoLine(ChessBoard& board, int depth, Score score, const
     if (multipv > 0) text += " multipv " + std::to_string(multipv);
     if (scored) text += " score " + UciScore(score, board.whiteToMove);
     text += " nodes " + std::to_string(nodes) + " nps " + std::to_string(time > 0 ? nodes * 1000 / time : 0);
-    if (nodes > 0) text += " hashfull " + std::to_string(ProgramTranspositionTable().UsedPermille());
+    if (nodes > 0) text += " hashfull " + std::to_string(player->Table().UsedPermille());
     text += " time " + std::to_string(time);
     const std::string pv = CoordinateLine(board, line, count);
     if (!pv.empty()) text += " pv " + pv;

@@ -88,9 +88,9 @@ TEST(BareKingEnding, EngineDrivesTheKingToMate) {
     };
     for (const char* fen : starts) {
         SCOPED_TRACE(fen);
-        SeedChessRandom(1);
         SilentUI ui;
         ComputerChessPlayer player(ui);
+        player.random = RandomGenerator(1);
         player.useOpeningBook = false;
         player.useLearnTree = false;
         player.allowResign = false;

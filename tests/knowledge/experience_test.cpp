@@ -32,23 +32,28 @@ std::string Coordinates(const ChessBoard& board, Move move) {
     return text;
 }
 
-TEST(ChessRandomTest, FollowsItsGeneratorExactly) {
-    SeedChessRandom(0);
-    for (int expected : {0, 346, 130, 10982}) EXPECT_EQ(ChessRandom(32768), expected);
-    SeedChessRandom(12345);
-    for (int expected : {15301 % 10, 24996 % 10, 10921 % 10, 23577 % 10}) EXPECT_EQ(ChessRandom(10), expected);
-    for (int i = 0; i < 100; ++i) EXPECT_EQ(ChessRandom(1), 0);
+TEST(RandomGeneratorTest, FollowsItsGeneratorExactlyAndEachGeneratorOnItsOwn) {
+    RandomGenerator zero(0), other(0);
+    for (int expected : {0, 346, 130, 10982}) EXPECT_EQ(zero.Draw(32768), expected);
+    // Draws from one generator leave another, and a copy, where they were.
+    RandomGenerator copy = zero;
+    EXPECT_EQ(other.Draw(32768), 0);
+    EXPECT_EQ(zero.Draw(32768), copy.Draw(32768));
+    RandomGenerator seeded(12345);
+    for (int expected : {15301 % 10, 24996 % 10, 10921 % 10, 23577 % 10}) EXPECT_EQ(seeded.Draw(10), expected);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(seeded.Draw(1), 0);
 }
 
-TEST(ChessRandomTest, NonPositiveArgumentWarnsAndLeavesTheSequenceAlone) {
-    SeedChessRandom(0);
+// Standard output is a protocol stream: a bad argument is answered, not told.
+TEST(RandomGeneratorTest, NonPositiveArgumentAnswersZeroSilentlyAndLeavesTheSequenceAlone) {
+    RandomGenerator random(0);
     for (int n : {0, -3}) {
         ::testing::internal::CaptureStdout();
-        EXPECT_EQ(ChessRandom(n), 0);
-        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Non-positive argument to ChessRandom()!");
+        EXPECT_EQ(random.Draw(n), 0);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     }
-    EXPECT_EQ(ChessRandom(32768), 0);
-    EXPECT_EQ(ChessRandom(32768), 346);
+    EXPECT_EQ(random.Draw(32768), 0);
+    EXPECT_EQ(random.Draw(32768), 346);
 }
 
 TEST(ExperienceTest, LearnedMoveMessagePadsTheScoreToSixCharacters) {
@@ -68,7 +73,7 @@ TEST(ExperienceTest, TiedBestMovesAreChosenAboutEquallyAndNoWorseOne) {
     MessageUI ui;
     ComputerChessPlayer player(ui);
     player.SetSearchBias(1);
-    SeedChessRandom(4242);
+    player.random = RandomGenerator(4242);
     struct Case {
         bool white;
         std::vector<Score> scores;  // root list as the iteration sorted it
@@ -113,7 +118,7 @@ protected:
 };
 
 TEST_F(ExperienceFileTest, BookStepPlaysOnlyLegalBookMovesWithScoreZero) {
-    SeedChessRandom(1);
+    player.random = RandomGenerator(1);
     ChessBoard board;
     board.GenWhiteMoves(player.rootMoves);
     std::map<std::string, int> played;

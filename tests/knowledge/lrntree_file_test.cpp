@@ -60,7 +60,7 @@ TEST_F(LearnFileTest, AHeldLockIsWaitedForAndAnOperationSkippedWhenItStaysHeld) 
     EXPECT_EQ(waiting.RecordSearchedMove(board, Legal(board, "d7d5"), 500, 10), 0);
     EXPECT_TRUE(waiting.lockRefused);
     Move picked;
-    EXPECT_FALSE(waiting.PickLearnedMove(board, picked, 0, LegalMoves(board)));
+    EXPECT_FALSE(waiting.PickLearnedMove(board, picked, 0, LegalMoves(board), random));
     EXPECT_TRUE(waiting.lockRefused);
     waiting.RecordGameResult(board, WhiteWins);
     EXPECT_EQ(ReadFile(file), stored);
@@ -223,7 +223,7 @@ TEST_F(LearnFileTest, AReadOnlyFileIsStillPickedFrom) {
         board.GenBlackMoves(legal);
         LearnTree tree(file);
         Move picked;
-        if (!tree.PickLearnedMove(board, picked, 500, legal)) _exit(92);
+        if (!tree.PickLearnedMove(board, picked, 500, legal, random)) _exit(92);
         if (tree.IsWritable() || picked.dest != 78) _exit(93);  // e7-e5, read only
         tree.Close();
         if (tree.RecordSearchedMove(board, legal.m[0], 500, 10) != 0) _exit(94);

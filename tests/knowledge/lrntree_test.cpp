@@ -127,7 +127,7 @@ TEST_F(LearnTreeTest, PicksByWeightAndCountsTheUse) {
     ASSERT_EQ(Store("e2e4", "e7e5", 300, 10, -15), 2);  // weight 3
     ASSERT_EQ(Store("e2e4", "c7c5", 100, 10, 20), 2);   // weight 1
     ASSERT_EQ(Store("e2e4", "a7a6", 50, 10), 2);        // weight 0: never chosen
-    SeedChessRandom(99);
+    random = RandomGenerator(99);
     std::map<std::string, int> counts;
     Move picked;
     for (int i = 0; i < 4000; ++i) {
@@ -300,7 +300,7 @@ TEST_F(LearnTreeTest, DamagedFilesAreLeftAsTheyAre) {
         handle.Close();
         EXPECT_EQ(ReadFile(file), c.bytes);
         Move picked;
-        EXPECT_FALSE(handle.PickLearnedMove(board, picked, 0, legal));
+        EXPECT_FALSE(handle.PickLearnedMove(board, picked, 0, legal, random));
         EXPECT_EQ(handle.damage, c.damage);
         handle.Close();
         EXPECT_EQ(ReadFile(file), c.bytes);

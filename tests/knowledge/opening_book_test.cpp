@@ -96,13 +96,13 @@ std::string Coordinates(const ChessBoard& board, Move move) {
 }
 
 // How often each move is picked at the node the game reached.
-std::map<std::string, int> PickCounts(const ChessBoard& game, int draws) {
+std::map<std::string, int> PickCounts(const ChessBoard& game, int draws, RandomGenerator random) {
     int node = -1;
     EXPECT_TRUE(OpeningBook::FindBookNode(game, node));
     std::map<std::string, int> counts;
     for (int i = 0; i < draws; ++i) {
         Move move;
-        if (!OpeningBook::PickBookMove(node, move, game)) return counts;
+        if (!OpeningBook::PickBookMove(node, move, game, random)) return counts;
         ++counts[Coordinates(game, move)];
     }
     return counts;
@@ -134,12 +134,11 @@ TEST(OpeningBookTest, RootOffersThreeMovesAndAnswersEightAvoidedOnes) {
 }
 
 TEST(OpeningBookTest, InitialPositionOffersEachMainFirstMoveAThirdOfTheTime) {
-    SeedChessRandom(20240601);
     ChessBoard game;
     int node = -1;
     ASSERT_TRUE(OpeningBook::FindBookNode(game, node));
     EXPECT_EQ(node, 0);
-    const auto counts = PickCounts(game, 3000);
+    const auto counts = PickCounts(game, 3000, RandomGenerator(20240601));
     ASSERT_EQ(counts.size(), 3u);  // no avoided first move is ever offered
     for (const char* move : {"e2e4", "d2d4", "c2c4"}) {
         ASSERT_TRUE(counts.count(move)) << move;
@@ -160,10 +159,9 @@ TEST(OpeningBookTest, FollowsGamesThroughTheTree) {
         {"e2e4 e7e5 g1f3 b8c6", {{"f1b5", 0}, {"d2d4", 0}}},
     };
     for (const Case& c : cases) {
-        SeedChessRandom(7);
         ChessBoard game;
         Play(game, c.game);
-        auto counts = PickCounts(game, 200);
+        auto counts = PickCounts(game, 200, RandomGenerator(7));
         for (auto& [move, count] : counts) count = 0;
         EXPECT_EQ(counts, c.picks) << c.game;
     }
@@ -176,7 +174,8 @@ TEST(OpeningBookTest, EndOfLineIsInTheBookButOffersNothing) {
     ASSERT_TRUE(OpeningBook::FindBookNode(game, node));
     EXPECT_EQ(Words[node], 0u);
     Move move;
-    EXPECT_FALSE(OpeningBook::PickBookMove(node, move, game));
+    RandomGenerator random(1);
+    EXPECT_FALSE(OpeningBook::PickBookMove(node, move, game, random));
 }
 
 TEST(OpeningBookTest, GameThatLeavesTheBookStaysOutOfIt) {

@@ -118,6 +118,7 @@ class LearnTreeFixture : public ::testing::Test {
 protected:
     TempDir dir;
     std::string file = dir.File("tolvane.tre");
+    RandomGenerator random{1};  // what the picks draw from
 
     int Store(const std::string& moves, const char* move, std::int32_t think, std::int32_t evals,
               Score score = 0) {
@@ -136,7 +137,7 @@ protected:
         Play(board, moves);
         const MoveList legal = LegalMoves(board);
         LearnTree tree(file);
-        return tree.PickLearnedMove(board, picked, least, legal);
+        return tree.PickLearnedMove(board, picked, least, legal, random);
     }
 
     void Result(const std::string& moves, GameResult result) {

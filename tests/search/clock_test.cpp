@@ -193,7 +193,7 @@ TEST_F(ClockTest, StoppedSearchStoresNoResultOfTheNodesItCutShort) {
         ASSERT_TRUE(player->searchAborted);
         ASSERT_GE(player->lastCompletedDepth, 2);  // stopped inside a full-width iteration
 
-        const TranspositionTable& table = ProgramTranspositionTable();
+        const TranspositionTable& table = player->Table();
         int stored = 0, clockScores = 0;
         for (std::uint32_t i = 0; i < table.size; ++i) {
             for (const TableEntry* side : {table.whiteTable, table.blackTable}) {

@@ -70,6 +70,27 @@ TEST(Driver, FixedDepthSearchesRepeatExactly) {
     EXPECT_EQ(a.move.score, b.move.score);
 }
 
+// Two players in one process (a second engine, a tool, a helper thread) each
+// search in a table of their own, sized when the player is made.
+TEST(Driver, EachPlayerSearchesInItsOwnTable) {
+    RecordingUI ui;
+    auto board = FenBoard("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+    auto first = FixedDepthPlayer(ui, 3);
+    ComputerChessPlayer second(ui, TableEntriesForMegabytes(1));
+    second.useOpeningBook = second.useLearnTree = false;
+    second.SetSearchDepth(3);
+    EXPECT_EQ(second.Table().size, TableEntriesForMegabytes(1));
+    EXPECT_NE(&first->Table(), &second.Table());
+
+    Choose(*first, *board);
+    EXPECT_GT(first->Table().UsedPermille(), 0);
+    EXPECT_EQ(second.Table().UsedPermille(), 0);
+    // Nothing the first stored answers the second: its search is the whole search.
+    Choose(second, *board);
+    EXPECT_EQ(second.visitedNodes, first->visitedNodes);
+    EXPECT_EQ(second.evaluations, first->evaluations);
+}
+
 // Debug builds replay the game's moves at the root of every search (and at a
 // sample of its nodes) and stop at a field that does not match them.
 TEST(DriverDeathTest, DebugBuildsStopASearchOfAGameThatDisagreesWithItsMoves) {

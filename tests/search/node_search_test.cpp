@@ -66,7 +66,7 @@ TEST(NodeSearch, TableAnswersMoveMateScoresByThePlyDifference) {
         player->searchDepth = 5;
         Move stored = FindMove(*board, white ? "d2d4" : "d7d5");
         stored.score = Score(white ? 29950 : -29950);
-        TranspositionTable& table = ProgramTranspositionTable();
+        TranspositionTable& table = player->Table();
         if (white)
             table.Store<Side::White>(*board, 10, 1, stored, -RootWindow, RootWindow);
         else
@@ -91,7 +91,7 @@ TEST(NodeSearch, BoundFromTheTableAnswersOnlyAWindowInsideItsOwn) {
         player->searchDepth = 2;
         Move stored = FindMove(board, "e2e4");
         stored.score = 500;  // above its window (-100, 100): a lower bound
-        ProgramTranspositionTable().Store<Side::White>(board, 5, 1, stored, -100, 100);
+        player->Table().Store<Side::White>(board, 5, 1, stored, -100, 100);
         const Score score = player->SearchWhite(board, 1, Score(c.alpha), Score(c.beta), false);
         EXPECT_EQ(player->visitedNodes == 0, c.answered);
         if (c.answered) {

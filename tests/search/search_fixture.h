@@ -74,8 +74,8 @@ public:
     int statsLevels = -1;
 };
 
-// A fresh player (which also clears the transposition table) that searches
-// to a fixed depth with neither book nor learning file.
+// A fresh player (with an empty table of its own) that searches to a fixed
+// depth with neither book nor learning file.
 inline std::unique_ptr<ComputerChessPlayer> FixedDepthPlayer(ChessUI& ui, int depth) {
     auto player = std::make_unique<ComputerChessPlayer>(ui);
     player->useOpeningBook = false;

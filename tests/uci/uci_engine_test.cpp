@@ -72,7 +72,7 @@ TEST_F(UciTest, FixedDepthSearchIsTheToolSearch) {
                                      std::regex("bestmove (\\S+) score (-?\\d+) depth \\d+ nodes (\\d+) .*")));
 
         Run("ucinewgame\nsetoption name OwnBook value false\nposition fen " + fen);
-        SeedChessRandom(1);  // the tool's seed, which breaks ties the same way
+        engine.SeedRandom(1);  // the tool's seed, which breaks ties the same way
         const auto lines = Run("go depth " + depth);
         ChessBoard board;
         std::string error;
@@ -296,8 +296,8 @@ TEST_F(UciTest, LearnFileIsUsedAndFedForTimedGamesFromTheStart) {
 // Hash sizes the table in MB, its default being the size it is created
 // with; a value out of range, or one that is no number, changes nothing.
 TEST_F(UciTest, HashResizesTheTableAndBadOptionValuesChangeNothing) {
-    const TranspositionTable& table = ProgramTranspositionTable();
-    ASSERT_EQ(table.size, TranspositionTable::TableSize);
+    auto table = [&]() -> const TranspositionTable& { return engine.Table(); };
+    ASSERT_EQ(table().size, TranspositionTable::TableSize);
     struct Case {
         const char* line;
         std::uint32_t entries;  // of each table afterwards
@@ -328,7 +328,7 @@ TEST_F(UciTest, HashResizesTheTableAndBadOptionValuesChangeNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         EXPECT_EQ(Errors(Run(c.line)), c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{});
-        EXPECT_EQ(table.size, c.entries);
+        EXPECT_EQ(table().size, c.entries);
     }
     // Each size is a prime that fills its megabytes, no more.
     for (const int megabytes : {1, 16, 1000}) {
@@ -341,10 +341,10 @@ TEST_F(UciTest, HashResizesTheTableAndBadOptionValuesChangeNothing) {
     // A search in a bigger table is the same search as long as the table
     // does not fill.
     Run("setoption name OwnBook value false\nposition startpos moves e2e4");
-    SeedChessRandom(1);
+    engine.SeedRandom(1);
     const auto small = Run("go depth 3");
     Run("setoption name Hash value 64\nucinewgame\nposition startpos moves e2e4");
-    SeedChessRandom(1);
+    engine.SeedRandom(1);
     const auto big = Run("go depth 3");
     EXPECT_EQ(big.back(), small.back());
     const std::regex nodes(".* nodes (\\d+) .*");
@@ -352,12 +352,12 @@ TEST_F(UciTest, HashResizesTheTableAndBadOptionValuesChangeNothing) {
     ASSERT_TRUE(std::regex_match(small.end()[-2], inSmall, nodes));
     ASSERT_TRUE(std::regex_match(big.end()[-2], inBig, nodes));
     EXPECT_EQ(inBig[1], inSmall[1]);
-    EXPECT_EQ(table.size, TableEntriesForMegabytes(64));
+    EXPECT_EQ(table().size, TableEntriesForMegabytes(64));
 }
 
 TEST_F(UciTest, ClearHashEmptiesTheTable) {
     Run("position startpos moves e2e4\nsetoption name OwnBook value false\ngo depth 3");
-    const TranspositionTable& table = ProgramTranspositionTable();
+    const TranspositionTable& table = engine.Table();
     auto stored = [&] {
         int count = 0;
         for (std::uint32_t i = 0; i < table.size; ++i) count += table.whiteTable[i].hash != 0 || table.blackTable[i].hash != 0;
