@@ -78,8 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!EndsTheProcess(piece)) feed.bytes.insert(feed.bytes.end(), piece.begin(), piece.end());
 
     // Program-wide state starts as in a fresh process.
-    winboard = WinBoardSettings{};
-    consoleReport = ConsoleReport{};
     speech = SpeechState{};
 
     std::FILE* input = fopencookie(&feed, "r", cookie_io_functions_t{ReadFeed, nullptr, nullptr, nullptr});

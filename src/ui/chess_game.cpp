@@ -80,7 +80,7 @@ bool ChessGame::PlayTurn(Move& current) {
         SettleGame(board, SideTraits<S>::OpponentWins);
         return false;
     }
-    if (!current.IsReal()) return true;  // nothing to play: ask again
+    if (!current.IsReal()) return !(calledOff && calledOff());  // nothing to play: ask again
 
     ui.ShowMove(board, current, timeSpent);  // formatted against the position before it
     UnmoveInfo info;

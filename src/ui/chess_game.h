@@ -1,7 +1,9 @@
 // One game between two players on one board, told to one interface.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "core/board.h"
 #include "core/contracts.h"
@@ -16,8 +18,13 @@ public:
 
     // nullptr: no auto-save. False when the name cannot be stored.
     bool SetAutoSaveFile(const char* name);
-    // Plays until mate, stalemate, a draw or a player giving up.
+    // Plays until mate, stalemate, a draw or a player giving up, or until
+    // the game is called off.
     void RunGame();
+    // Asked after each turn that played nothing: true when the game has been
+    // called off from outside (the GUI has begun another on the board), so
+    // that RunGame returns with no result announced or recorded. Unset: never.
+    void SetCalledOff(std::function<bool()> test) { calledOff = std::move(test); }
 
     ChessBoard& board;
     ChessPlayer* whitePlayer;
@@ -26,6 +33,7 @@ public:
     std::unique_ptr<char[]> autoSaveName;
 
 private:
+    std::function<bool()> calledOff;
     // One turn of the side to move; false when the game is over.
     template <Side S> bool PlayTurn(Move& current);
 };

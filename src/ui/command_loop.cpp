@@ -22,8 +22,6 @@
 #include "core/version.h"
 #include "ui/working_files.h"
 
-WinBoardSettings winboard;
-
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
@@ -104,8 +102,8 @@ bool ChessUI_stdio::NewTurn(int& source, int& dest) {
 // The game on board begins again from its position (a new game, a position
 // set up, moves taken back): its ending is news again, and its log restarts.
 void ChessUI_stdio::BeginPosition(bool recordable) {
-    winboard.gameOver = false;
-    SetGameRecordable(recordable && !winboard.analyzing);
+    settings.gameOver = false;
+    SetGameRecordable(recordable && !settings.analyzing);
     ResumeGame();
     DeleteWorkingFile(GameLogName);
 }
@@ -119,6 +117,7 @@ bool ChessUI_stdio::SetUpFrom(ChessBoard& board, std::string_view fen, const cha
     if (IsInitialPosition(fen)) gameStart.fen.clear();
     DeleteWorkingFile(GameFileName);  // its moves would not start from the initial position
     BeginPosition(gameStart.FromInitial());
+    settings.nextGame = true;
     return true;
 }
 
@@ -133,7 +132,7 @@ bool ChessUI_stdio::EditPosition(ChessBoard& board) {
         if (word == ".") return SetUpFrom(board, editor.Fen(), "edit");
         if (!editor.Apply(word)) std::fprintf(output, "Error (unknown edit command): %.*s\n", int(word.size()), word.data());
     }
-    winboard.quit = true;
+    settings.quit = true;
     return false;
 }
 
@@ -145,7 +144,7 @@ bool ChessUI_stdio::InputMove(ChessBoard& board, int& source, int& dest) {
     InstallInterruptHandler();
     std::fprintf(output, "\n");
 
-    WinBoardSettings& s = winboard;
+    WinBoardSettings& s = settings;
     for (;;) {
         char line[LineSize];
         if (!ReadLine(line, sizeof line)) {
@@ -194,6 +193,7 @@ bool ChessUI_stdio::InputMove(ChessBoard& board, int& source, int& dest) {
             s.engineIsBlack = true;
             guiClock.NewGame();
             BeginPosition(true);
+            s.nextGame = true;
             return NewTurn(source, dest);
         } else if (command == "setboard") {
             while (!rest.empty() && IsBlank(rest.back())) rest.remove_suffix(1);
@@ -296,8 +296,15 @@ bool ChessUI_stdio::InputMove(ChessBoard& board, int& source, int& dest) {
     }
 }
 
+bool ChessUI_stdio::AwaitNextGame(ChessBoard& board) {
+    settings.gameOver = true;
+    int source = 0, dest = 0;
+    while (settings.gameOver && !settings.quit) InputMove(board, source, dest);
+    return !settings.quit;
+}
+
 int ChessUI_stdio::ChoosePromotion(int, SideCode) {
-    const char letter = std::strlen(winboard.commandWord) >= 5 ? winboard.commandWord[4] : '\0';
+    const char letter = std::strlen(settings.commandWord) >= 5 ? settings.commandWord[4] : '\0';
     struct Choice {
         char letter;
         const char* name;

@@ -1,5 +1,5 @@
-// Settings of the WinBoard command loop: program-wide, they carry over from
-// one game of the process to the next.
+// Settings of the WinBoard command loop. The console interface holds them for
+// the whole process: they carry over from one game of the process to the next.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +15,7 @@ struct WinBoardSettings {
     bool analyzing = false;   // the engine searches the position and plays nothing
     bool gameOver = false;    // the game has ended; a new one waits for "new" or a position
     bool quit = false;        // "quit" or the end of input: the process ends
+    bool nextGame = false;    // "new" or a position set up has begun another game on the board
     bool goAnswered = false;  // "white" or "black" started the engine's move: a "go" next is that move
     char commandWord[CommandWordSize] = {};  // the first word of the last line read
 
@@ -23,7 +24,6 @@ struct WinBoardSettings {
         return !forceMode && !analyzing && !gameOver && (white ? engineIsWhite : engineIsBlack);
     }
 };
-extern WinBoardSettings winboard;
 
 // The first blank-delimited word of a line (empty when there is none).
 std::string_view FirstWord(std::string_view line, std::size_t& end);

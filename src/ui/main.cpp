@@ -47,32 +47,33 @@ int main() {
     std::printf("a winboard compatible chess gui.\n");
     std::printf("Type 'quit' or 'exit' to terminate.\n\n");
 
-    // One engine and one reader of the GUI's moves serve both colours: the
-    // GUI's commands say which of them plays which colour, move by move.
+    // One engine and one reader of the GUI's moves serve both colours and all
+    // the games: the GUI's commands say which of them plays which colour, move
+    // by move.
     std::unique_ptr<HumanChessPlayer> gui(new (std::nothrow) HumanChessPlayer(ui));
     std::unique_ptr<ComputerChessPlayer> engine(new (std::nothrow) ComputerChessPlayer(ui));
-    ChessPlayer* white = nullptr;
-    ChessPlayer* black = nullptr;
-    if (gui && engine) {
-        white = new (std::nothrow) ProtocolPlayer(ui, *gui, *engine, true);
-        black = new (std::nothrow) ProtocolPlayer(ui, *gui, *engine, false);
-    }
     ui.postThinking = true;
     ui.searchingPlayer = engine.get();
 
-    ChessGame game(board, ui, white, black);  // a missing player stops RunGame
-    if (!game.SetAutoSaveFile(GameFileName)) {
-        std::fprintf(stderr, "Error:  Auto-save '%s' option has failed (out of memory?)\a\n", GameFileName);
-        return 1;
-    }
-    for (;;) {
+    // The games of the process, one after another on the one board. A game
+    // runs until it ends, or until the GUI begins the next one under it ("new",
+    // a position set up); after an ending the GUI's commands are read until
+    // one begins the next game, or the GUI quits.
+    do {
+        ChessPlayer* white = nullptr;
+        ChessPlayer* black = nullptr;
+        if (gui && engine) {
+            white = new (std::nothrow) ProtocolPlayer(ui, *gui, *engine, true);
+            black = new (std::nothrow) ProtocolPlayer(ui, *gui, *engine, false);
+        }
+        ChessGame game(board, ui, white, black);  // a missing player stops RunGame
+        if (!game.SetAutoSaveFile(GameFileName)) {
+            std::fprintf(stderr, "Error:  Auto-save '%s' option has failed (out of memory?)\a\n", GameFileName);
+            return 1;
+        }
+        game.SetCalledOff([&ui] { return ui.settings.nextGame; });
+        ui.settings.nextGame = false;
         game.RunGame();
-        if (winboard.quit) break;
-        // The game is over; the next begins with "new", a position or a take-back.
-        winboard.gameOver = true;
-        int source = 0, dest = 0;
-        while (winboard.gameOver && !winboard.quit) ui.InputMove(board, source, dest);
-        if (winboard.quit) break;
-    }
+    } while (!ui.settings.quit && (ui.settings.nextGame || ui.AwaitNextGame(board)));
     return 0;
 }

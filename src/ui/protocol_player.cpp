@@ -141,13 +141,13 @@ void ProtocolPlayer::Analyse(ChessBoard& board) {
 }
 
 bool ProtocolPlayer::ChooseMove(ChessBoard& board, Move& move, std::int32_t& timeSpent) {
-    if (winboard.analyzing) {
+    if (console.settings.analyzing) {
         Analyse(board);
         // The line that stopped it: a move, or a command that says what next.
         return gui.ChooseMove(board, move, timeSpent);
     }
     // After an abandoned search the line that abandoned it comes first.
-    if (winboard.EngineMoves(white) && !abandoned) return EngineMove(board, move, timeSpent);
+    if (console.settings.EngineMoves(white) && !abandoned) return EngineMove(board, move, timeSpent);
     abandoned = false;
     return gui.ChooseMove(board, move, timeSpent);
 }

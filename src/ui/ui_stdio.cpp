@@ -14,8 +14,6 @@
 #include "ui/speech.h"
 #include "ui/working_files.h"
 
-ConsoleReport consoleReport;
-
 namespace {
 
 constexpr std::size_t MoveTextSize = 24;
@@ -49,11 +47,11 @@ void ChessUI_stdio::AnnounceResult(GameResult result) {
 void ChessUI_stdio::ShowMessage(const char* text) { std::fprintf(output, "%s\n", text); }
 
 // The GUI takes the move back on this line instead of waiting for a reply.
-void ChessUI_stdio::IllegalMoveNotice() { std::fprintf(output, "Illegal move: %s\n", winboard.commandWord); }
+void ChessUI_stdio::IllegalMoveNotice() { std::fprintf(output, "Illegal move: %s\n", settings.commandWord); }
 
 void ChessUI_stdio::SearchStatistics(std::int32_t, std::int32_t visited, std::int32_t,
                                      std::int32_t, int, const std::int32_t*, const std::int32_t*) {
-    consoleReport.reportNodes = static_cast<unsigned long>(static_cast<std::uint32_t>(visited));
+    report.reportNodes = static_cast<unsigned long>(static_cast<std::uint32_t>(visited));
 }
 
 void ChessUI_stdio::MateNotice(int movesToMate) { std::fprintf(output, "Mate in %d\n", movesToMate); }
@@ -104,7 +102,7 @@ void ChessUI_stdio::ThinkingLine(ChessBoard& board, int level, Score score, cons
     const long centiseconds = (ReadClockTicks() - searchStart) / ClockTicksPerHundredth();
     const unsigned long nodes = searchingPlayer != nullptr
                                     ? static_cast<unsigned long>(static_cast<std::uint32_t>(searchingPlayer->visitedNodes))
-                                    : consoleReport.reportNodes;
+                                    : report.reportNodes;
     const std::string text = CoordinateLine(board, line, count);
     std::fprintf(output, "\n%d %d %ld %lu %s\n", level, ThinkingScore(score, board.WhiteToMove()), centiseconds,
                  nodes, text.c_str());
@@ -114,22 +112,22 @@ void ChessUI_stdio::RootNotice(Move move, int level) {
     // A deeper search restarts the game log from the move it finds.
     DeleteWorkingFile(GameLogName);
     if (!postThinking) return;
-    consoleReport.reportDepth = level;
-    consoleReport.reportScore = move.score;
+    report.reportDepth = level;
+    report.reportScore = move.score;
 }
 
 void ChessUI_stdio::ShowMove(ChessBoard& board, Move move, std::int32_t timeSpent) {
     CheckSpeechBeforeMove();
-    ConsoleReport& r = consoleReport;
+    const ConsoleReport& r = report;
     // GUIs take this line for a thinking line, whose time is whole centiseconds.
     std::fprintf(output, "\n%d %d %ld %lu ", r.reportDepth, r.reportScore, long(r.lastMoveSeconds * 100 + 0.5),
                  r.reportNodes);
     char text[MoveTextSize];
     FormatChessMove(board, move, text);
-    r.lastMoveSeconds = timeSpent / 100.0;
+    report.lastMoveSeconds = timeSpent / 100.0;
 
     const bool whiteMoves = board.WhiteToMove();
-    const bool enginesMove = winboard.EngineMoves(whiteMoves);
+    const bool enginesMove = settings.EngineMoves(whiteMoves);
     if (enginesMove) {
         if (speech.speechOn) SpeakMove(text);  // said before the GUI sees the move
         // Every GUI reads coordinates; the game log keeps the engine's own text.
@@ -149,7 +147,7 @@ void ChessUI_stdio::AppendToGameLog(bool whiteMoved, const char* text) {
         return;
     }
     char line[MoveTextSize + 32];
-    const int length = whiteMoved ? std::snprintf(line, sizeof line, "%4u. %-20s", consoleReport.logMoveNumber++, text)
+    const int length = whiteMoved ? std::snprintf(line, sizeof line, "%4u. %-20s", report.logMoveNumber++, text)
                                   : std::snprintf(line, sizeof line, "%s\n", text);
     // A line that does not fit on the disk is not left half written.
     if (length < 0 || std::size_t(length) >= sizeof line || !AppendPlainBytes(fd, line, std::size_t(length)))

@@ -9,12 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "ui/command_loop.h"
 #include "ui/engine_messages.h"
 
 class ComputerChessPlayer;
 
-// Values shared by every console interface of the process: the figures of the
-// statistics and thinking lines, and the game log's move number.
+// The figures of the statistics and thinking lines, and the game log's move
+// number: they carry over from one game of the process to the next.
 struct ConsoleReport {
     int reportDepth = 0;
     int reportScore = 0;
@@ -22,7 +23,6 @@ struct ConsoleReport {
     unsigned long reportNodes = 0;
     unsigned logMoveNumber = 1;  // never reset, not even by a new game
 };
-extern ConsoleReport consoleReport;
 
 class ChessUI_stdio : public MessageTextUI {
 public:
@@ -33,6 +33,10 @@ public:
     void AnnounceResult(GameResult result) override;
     void AnnounceSurrender(SideCode /*side*/, int /*code*/) override {}
     bool InputMove(ChessBoard& board, int& source, int& dest) override;
+    // After a game has ended: reads the GUI's commands until one begins the
+    // next game on board ("new", a position, a take-back); false when the GUI
+    // quits instead.
+    bool AwaitNextGame(ChessBoard& board);
     int ChoosePromotion(int dest, SideCode side) override;
     // "Illegal move: " and the word that gave the move.
     void IllegalMoveNotice() override;
@@ -50,6 +54,10 @@ public:
     void MateNotice(int movesToMate) override;
 
     bool postThinking = false;
+    // One interface serves all the games of the process and keeps what
+    // carries over from one to the next.
+    WinBoardSettings settings;
+    ConsoleReport report;
     // What CreatePlayer chose: 0 unset, 1 human, 2 computer.
     int whitePlayerKind = 0;
     int blackPlayerKind = 0;

@@ -124,6 +124,22 @@ TEST_F(ChessGameTest, NullMoveAsksTheSamePlayerAgainAfterRewritingTheAutoSave) {
     EXPECT_EQ(board.GetCurrentPlyNumber(), 1);
 }
 
+// The GUI may begin another game under the running one: the driver asks
+// after each turn that played nothing, and returns with no result announced
+// or recorded once the game is called off.
+TEST_F(ChessGameTest, ACalledOffGameReturnsWithoutAResult) {
+    FromFen(board, InitialFen);
+    ChessGame game(board, ui, new ScriptedPlayer(ui, {"null", "e2e4", "null", "d2d4"}, &ui.calls),
+                   new ScriptedPlayer(ui, {"e7e5"}, &ui.calls));
+    int asked = 0;
+    game.SetCalledOff([&asked] { return ++asked == 2; });
+    game.RunGame();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(ui.calls, (std::vector<std::string>{"show e2-e4 250", "show e7-e5 250"}));
+    EXPECT_EQ(board.GetCurrentPlyNumber(), 2);
+    EXPECT_TRUE(recorded.empty());
+}
+
 // The human side's lines as the GUI or a user sends them, against a player
 // that answers e2-e4 with e7-e5 and then waits: each game is recorded once.
 TEST_F(ChessGameTest, EachEndingFromTheCommandLoopIsRecordedOnce) {
@@ -149,7 +165,6 @@ TEST_F(ChessGameTest, EachEndingFromTheCommandLoopIsRecordedOnce) {
         Console console(c.lines);
         ChessUI_stdio stdio(console.in, console.out);
         recorded.clear();
-        winboard = WinBoardSettings{};
         FromFen(board, InitialFen);
         ChessGame game(board, stdio, new HumanChessPlayer(stdio), new ScriptedPlayer(stdio, {"e7e5", "d7d5"}));
         game.RunGame();

@@ -18,11 +18,13 @@ const std::string Feature =
     "feature colors=0 myname=\"Tolvane KZ 1.137 KZ  by Quennick\" time=1 pause=0 variants=\"normal\""
     " sigint=0 sigterm=0 name=1 reuse=0 variant=1 draw=1 setboard=1 ping=1 analyze=1 done=1\n";
 
-// One InputMove call on the script: its result, squares and output.
+// One InputMove call on the script: its result, squares, output and the
+// settings it left.
 struct Reply {
     bool result;
     int source = -1, dest = -1;
     std::string output;
+    WinBoardSettings settings;
 };
 
 Reply Input(const std::string& script, ChessBoard& board) {
@@ -31,6 +33,7 @@ Reply Input(const std::string& script, ChessBoard& board) {
     Reply reply{};
     reply.result = ui.InputMove(board, reply.source, reply.dest);
     reply.output = console.Output();
+    reply.settings = ui.settings;
     return reply;
 }
 
@@ -207,7 +210,6 @@ TEST_F(CommandLoopTest, ForceGoNewWhiteBlack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.moves) + " / " + c.script);
-        winboard = WinBoardSettings{};
         ChessBoard board;
         Play(board, c.moves);
         const Reply r = Input(std::string(c.script) + "quit\n", board);
@@ -215,8 +217,8 @@ TEST_F(CommandLoopTest, ForceGoNewWhiteBlack) {
         if (c.nullMove) {
             EXPECT_EQ(r.dest, 0);
         }
-        EXPECT_EQ(winboard.EngineMoves(true), c.engineWhite);
-        EXPECT_EQ(winboard.EngineMoves(false), c.engineBlack);
+        EXPECT_EQ(r.settings.EngineMoves(true), c.engineWhite);
+        EXPECT_EQ(r.settings.EngineMoves(false), c.engineBlack);
         EXPECT_EQ(board.GetCurrentPlyNumber(), c.plies);
         EXPECT_EQ(r.output, "\n\n");
     }
@@ -232,15 +234,15 @@ TEST_F(CommandLoopTest, ColourThenGoIsOneMove) {
     int source = -1, dest = -1;
     ASSERT_TRUE(ui.InputMove(board, source, dest));
     EXPECT_EQ(dest, 0);
-    EXPECT_TRUE(winboard.EngineMoves(false));
+    EXPECT_TRUE(ui.settings.EngineMoves(false));
     Play(board, "e7e5");  // the engine's move
     ASSERT_TRUE(ui.InputMove(board, source, dest));
     EXPECT_EQ(source, MakeSquare(3, 1)) << "the go was skipped, d2d4 is White's move";
-    EXPECT_FALSE(winboard.EngineMoves(true));
+    EXPECT_FALSE(ui.settings.EngineMoves(true));
     Play(board, "d2d4 d7d5");
     ASSERT_TRUE(ui.InputMove(board, source, dest));
     EXPECT_EQ(dest, 0) << "a later go is a go";
-    EXPECT_TRUE(winboard.EngineMoves(true));
+    EXPECT_TRUE(ui.settings.EngineMoves(true));
 }
 
 TEST_F(CommandLoopTest, PingIsAnsweredInOrder) {
@@ -306,13 +308,12 @@ TEST_F(CommandLoopTest, ResultLineSettlesAndEndsTheGame) {
         ChessBoard board;
         recorded.clear();
         ResumeGame();
-        winboard = WinBoardSettings{};
         Console console(c.lines + "d2d4\n");
         ChessUI_stdio ui(console.in, console.out);
         int source = -1, dest = -1;
         EXPECT_FALSE(ui.InputMove(board, source, dest)) << "the game is over";
-        EXPECT_TRUE(winboard.gameOver);
-        EXPECT_FALSE(winboard.quit);
+        EXPECT_TRUE(ui.settings.gameOver);
+        EXPECT_FALSE(ui.settings.quit);
         // What follows is no move of that game; nothing of the result line is one.
         EXPECT_FALSE(ui.InputMove(board, source, dest));
         EXPECT_EQ(console.Output(), "\n\n\n\nIllegal move: d2d4\n");
@@ -416,7 +417,6 @@ TEST_F(CommandLoopTest, LongWordsAndLinesNeverOverflow) {
         {std::string("xboard\0protover 2\n", 18) + "quit\n", false, "\n\nfeature done=0\n"},
     };
     for (const Case& c : cases) {
-        winboard = WinBoardSettings{};
         const Reply r = Input(c.script, board);
         EXPECT_EQ(r.result, c.result) << c.script.substr(0, 40);
         EXPECT_EQ(r.output, c.output) << c.script.substr(0, 40);
@@ -427,7 +427,6 @@ TEST_F(CommandLoopTest, LongWordsAndLinesNeverOverflow) {
 // neither repeat the last command nor count as a move.
 TEST_F(CommandLoopTest, BlankLinesAreIgnored) {
     for (const char* blank : {"  \t\n", "\r\n", "\r\r\n", " \r \n"}) {
-        winboard = WinBoardSettings{};
         ChessBoard board;
         Console console(std::string("st 2\n") + blank + "e2e4\n" + blank + blank + "d2d4\n");
         ChessUI_stdio ui(console.in, console.out);

@@ -57,8 +57,8 @@ TEST_F(ConsoleOutputTest, ThinkingLinesForEachNewBestMove) {
     ui.BestMoveNotice(board, d4, 3);  // its line found no room: the move alone
     ui.ThinkingNotice(false);
     EXPECT_EQ(console.Output(), "\n2 15 0 999 e2e4 e7e5\n\n3 -7 0 999 d2d4\n");
-    EXPECT_EQ(consoleReport.reportDepth, 3);
-    EXPECT_EQ(consoleReport.reportScore, -7);
+    EXPECT_EQ(ui.report.reportDepth, 3);
+    EXPECT_EQ(ui.report.reportScore, -7);
 
     // Off: nothing printed and the figures stay for the statistics line.
     ui.postThinking = false;
@@ -98,14 +98,21 @@ TEST_F(ConsoleOutputTest, RootNoticesRestartTheGameLog) {
     EXPECT_FALSE(Exists("gamelog.txt"));
 }
 
+// One interface serves every game of the process: the GUI's "new" starts a
+// new log, whose moves are numbered on from the last game's.
 TEST_F(ConsoleOutputTest, MoveNumbersCountOnAcrossGames) {
-    Show("e2e4");
-    Show("e7e5");
-    ChessUI_stdio next(console.in, console.out);  // a new interface starts a new log
+    Console gui("new\n");
+    ChessUI_stdio games(gui.in, gui.out);
+    for (const char* text : {"e2e4", "e7e5"}) {
+        const Move move = Legal(board, text);
+        games.ShowMove(board, move, 0);
+        MakeMove(board, move);
+    }
+    int source = -1, dest = -1;
+    ASSERT_TRUE(games.InputMove(board, source, dest));
+    EXPECT_TRUE(games.settings.nextGame);
     EXPECT_FALSE(Exists("gamelog.txt"));
-    ChessBoard fresh;
-    Move move = Legal(fresh, "d2d4");
-    next.ShowMove(fresh, move, 0);
+    games.ShowMove(board, Legal(board, "d2d4"), 0);
     EXPECT_EQ(ReadFile("gamelog.txt"), "   2. d2-d4               ");
 }
 
@@ -123,11 +130,10 @@ TEST_F(ConsoleOutputTest, MoveLineInCoordinatesGameLogInMoveText) {
         {"k7/4P3/8/8/8/8/8/K7 w - - 0 1", "e7e8n", "e7e8n", "   1. e7-e8N              "},
     };
     for (const auto& c : cases) {
-        consoleReport = ConsoleReport{};
         Console each;
         ChessUI_stdio gui(each.in, each.out);
         FromFen(board, c.fen);
-        winboard.engineIsWhite = winboard.engineIsBlack = true;
+        gui.settings.engineIsWhite = gui.settings.engineIsBlack = true;
         const Move move = Legal(board, c.move);
         gui.ShowMove(board, move, 0);
         EXPECT_NE(each.Output().find(std::string("\n\nmove ") + c.line + "\n\n"), std::string::npos) << each.Output();
@@ -175,7 +181,7 @@ TEST_F(ConsoleOutputTest, EndOfGameLinesAfterTheLastMove) {
         ChessUI_stdio gameUi(out.in, out.out);
         ChessBoard game;
         FromFen(game, c.fen);
-        winboard.engineIsWhite = winboard.engineIsBlack = true;  // every move gets its move line
+        gameUi.settings.engineIsWhite = gameUi.settings.engineIsBlack = true;  // every move gets its move line
         ChessGame(game, gameUi, new ScriptedPlayer(gameUi, c.white), new ScriptedPlayer(gameUi, c.black)).RunGame();
         const std::string text = out.Output();
         ASSERT_GE(text.size(), std::strlen(c.ending));

@@ -74,7 +74,7 @@ TEST_F(SpeechTest, EngineMovesAreSpokenBeforeTheyAreSent) {
     EXPECT_FALSE(speech.speechOn);
     CreateWordFiles();
     played.clear();
-    winboard.engineIsWhite = true;
+    ui.settings.engineIsWhite = true;
     ui.ShowMove(board, Legal(board, "b1c3"), 0);
     EXPECT_TRUE(played.empty());
 }

@@ -39,11 +39,9 @@ protected:
         dir = ::mkdtemp(pattern);
         previous = std::filesystem::current_path();
         std::filesystem::current_path(dir);
-        winboard = WinBoardSettings{};
         guiClock = GuiClock{};
         gameStart = GameStart{};
         SetGameRecordable(true);
-        consoleReport = ConsoleReport{};
         speech = SpeechState{};
         recordGameResult = [](const ChessBoard&, GameResult result) { recorded.push_back(result); };
         recorded.clear();
