@@ -5,11 +5,11 @@
 // next two bytes the think time; the rest is the file. An input without file
 // bytes starts with no file at all.
 //
-// Checked besides memory safety and termination: a picked move is legal; the
-// file only ever grows by whole records appended after its whole records
-// (a torn last record is cut off first, and so is a block of pending writes
-// at its end, made or not);
-// recording a draw, or a result without a file, changes nothing.
+// Checked besides memory safety and termination: a picked move is legal; no
+// move is filed for a position past the storing limit; the file only ever
+// grows by whole records appended after its whole records (a torn last record
+// is cut off first, and so is a block of pending writes at its end, made or
+// not); recording a draw, or a result without a file, changes nothing.
 #include <unistd.h>
 
 #include <cstddef>
@@ -20,7 +20,7 @@
 
 #include "core/board.h"
 #include "core/random.h"
-#include "knowledge/lrntree.h"
+#include "knowledge/learning_tree.h"
 
 namespace {
 
@@ -114,8 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {
             const Snapshot before;
             LearnTree tree(TreePath());
-            const int stored = tree.RecordSearchedMove(board, move, thinkTime, std::int32_t(count * 1000 + ply));
-            Require(stored >= 0 && stored <= 2);
+            const SearchedMoveOutcome stored =
+                tree.RecordSearchedMove(board, move, thinkTime, std::int32_t(count * 1000 + ply));
+            Require(ply <= LearnMaxPlies || stored == SearchedMoveOutcome::NotStored);
             tree.Close();
             RequireGrowthOnly(before);
         }

@@ -7,7 +7,7 @@
 #include "core/board_traits.h"
 #include "core/notation.h"
 #include "html_page.h"
-#include "knowledge/lrntree.h"
+#include "knowledge/learning_file.h"
 #include "knowledge/tree_report.h"
 #include "san.h"
 
@@ -52,7 +52,7 @@ struct Step {
 
 class PageWalk {
 public:
-    explicit PageWalk(LearnTree& t) : tree(t) {}
+    explicit PageWalk(LearningFile& t) : tree(t) {}
 
     // The records in the listing's order (replies before the next
     // alternative), up to where the listing stops, one JSON array each:
@@ -154,7 +154,7 @@ private:
         out += ']';
     }
 
-    LearnTree& tree;
+    LearningFile& tree;
     ChessBoard board;
     std::vector<Step> path;
 };
@@ -502,7 +502,7 @@ int WriteLearnTreePage(const std::string& treePath, const std::string& pagePath,
     const int status = ListingNotes(treePath, notes, err);
     if (status == 2) return 2;
 
-    LearnTree tree(treePath);
+    LearningFile tree(treePath);
     if (!tree.OpenForReading()) {
         std::fprintf(err, "tree: cannot read '%s'\n", treePath.c_str());
         return 2;

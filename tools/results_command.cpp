@@ -12,7 +12,7 @@
 
 #include "core/board.h"
 #include "core/notation.h"
-#include "knowledge/lrntree.h"
+#include "knowledge/learning_file.h"
 #include "san.h"
 #include "tool_command.h"
 
@@ -85,7 +85,7 @@ std::vector<PgnGame> ReadPgn(std::istream& in) {
 }
 
 bool ReadTree(const char* path, std::vector<LearnBranch>& records) {
-    LearnTree tree{std::string(path)};
+    LearningFile tree{std::string(path)};
     if (!tree.OpenForReading()) return false;
     records.resize(std::size_t(tree.RecordCount()));
     for (std::int32_t i = 0; i < tree.RecordCount(); ++i)

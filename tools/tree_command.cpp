@@ -8,7 +8,7 @@
 #include <string>
 
 #include "html_tree.h"
-#include "knowledge/lrntree.h"
+#include "knowledge/learning_file.h"
 #include "knowledge/tree_report.h"
 #include "tool_command.h"
 

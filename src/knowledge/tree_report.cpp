@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/notation.h"
-#include "knowledge/lrntree.h"
+#include "knowledge/learning_file.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ bool LinkIsSound(std::FILE* out, std::int32_t link, const char* which, std::int3
 }
 
 // Lists the tree depth first; false at the first damage, after reporting it.
-bool PrintTree(LearnTree& tree, std::FILE* out, std::int32_t& reached) {
+bool PrintTree(LearningFile& tree, std::FILE* out, std::int32_t& reached) {
     const std::int32_t records = tree.RecordCount();
     std::vector<bool> seen(std::size_t(records), false);
     std::vector<Pending> pending;
@@ -65,7 +65,7 @@ bool PrintTree(LearnTree& tree, std::FILE* out, std::int32_t& reached) {
 }  // namespace
 
 int PrintLearnTree(const std::string& path, std::FILE* out, std::FILE* err) {
-    LearnTree tree(path);
+    LearningFile tree(path);
     if (!tree.OpenForReading()) {
         if (tree.lockRefused)
             std::fprintf(err, "tree: '%s' stays locked by another process\n", path.c_str());

@@ -14,7 +14,7 @@
 #include "core/contracts.h"
 #include "core/random.h"
 #include "eval/evaluate.h"
-#include "knowledge/lrntree.h"
+#include "knowledge/learning_file.h"
 #include "search/move_order.h"
 #include "search/search_signal.h"
 #include "search/transposition.h"

@@ -5,7 +5,7 @@
 
 #include "core/board_traits.h"
 #include "core/random.h"
-#include "knowledge/lrntree.h"
+#include "knowledge/learning_tree.h"
 #include "knowledge/opening_book.h"
 #include "search/computer_player.h"
 

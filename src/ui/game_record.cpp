@@ -1,6 +1,6 @@
 #include "ui/game_record.h"
 
-#include "knowledge/lrntree.h"
+#include "knowledge/learning_tree.h"
 
 void RecordGameInLearnTree(const ChessBoard& board, GameResult result) {
     LearnTree tree;  // opened by the operation, closed with the handle

@@ -16,7 +16,7 @@
 #include "hardening_support.h"
 #include "core/board.h"
 #include "core/notation.h"
-#include "knowledge/lrntree.h"
+#include "knowledge/learning_tree.h"
 
 namespace {
 

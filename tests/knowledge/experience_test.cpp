@@ -10,7 +10,7 @@
 
 #include "core/notation.h"
 #include "core/random.h"
-#include "knowledge/lrntree.h"
+#include "knowledge/learning_tree.h"
 #include "search/computer_player.h"
 #include "ui/engine_messages.h"
 #include "test_games.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "knowledge/lrntree.h"
+#include "knowledge/learning_tree.h"
 #include "knowledge/test_games.h"
 #include "tool_run.h"
 
@@ -35,7 +35,8 @@ protected:
             const auto last = moves.rfind(' ');
             Play(board, moves.substr(0, last));
             LearnTree tree(Tree());
-            ASSERT_EQ(tree.RecordSearchedMove(board, Legal(board, moves.substr(last + 1).c_str()), 500, 10), 2);
+            ASSERT_EQ(tree.RecordSearchedMove(board, Legal(board, moves.substr(last + 1).c_str()), 500, 10),
+                      SearchedMoveOutcome::StoredAnew);
         }
         earlier = ReadFile(Tree());
         for (const auto& [line, result] : {std::pair{WhiteWinLine, WhiteWins}, std::pair{BlackWinLine, BlackWins}}) {

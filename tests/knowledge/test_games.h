@@ -16,7 +16,7 @@
 
 #include "core/board.h"
 #include "core/notation.h"
-#include "knowledge/lrntree.h"
+#include "knowledge/learning_tree.h"
 
 namespace knowledge_test {
 
@@ -120,14 +120,14 @@ protected:
     std::string file = dir.File("tolvane.tre");
     RandomGenerator random{1};  // what the picks draw from
 
-    int Store(const std::string& moves, const char* move, std::int32_t think, std::int32_t evals,
-              Score score = 0) {
+    SearchedMoveOutcome Store(const std::string& moves, const char* move, std::int32_t think, std::int32_t evals,
+                              Score score = 0) {
         ChessBoard board;
         Play(board, moves);
         Move m = Legal(board, move);
         m.score = score;
         LearnTree tree(file);
-        const int result = tree.RecordSearchedMove(board, m, think, evals);
+        const SearchedMoveOutcome result = tree.RecordSearchedMove(board, m, think, evals);
         tree.Close();
         return result;
     }

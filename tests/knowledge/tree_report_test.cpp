@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "knowledge/lrntree.h"
+#include "knowledge/learning_tree.h"
 #include "test_games.h"
 
 namespace {
@@ -39,7 +39,7 @@ TEST(TreeReportTest, ListsRepliesUnderTheirMoveAndAlternativesInOrder) {
         ChessBoard board;
         Play(board, game);
         LearnTree tree(file);
-        ASSERT_EQ(tree.RecordSearchedMove(board, Legal(board, move), think, evals), 2);
+        ASSERT_EQ(tree.RecordSearchedMove(board, Legal(board, move), think, evals), SearchedMoveOutcome::StoredAnew);
     };
     store("e2e4", "e7e5", 500, 1234);
     store("e2e4", "c7c5", 400, 99);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/notation.h"
-#include "knowledge/lrntree.h"
+#include "knowledge/learning_tree.h"
 #include "knowledge/test_games.h"
 
 namespace {
@@ -123,7 +123,7 @@ void SeedTree(const TempDir& dir) {
     ChessBoard board;
     Play(board, "g2g3");
     LearnTree tree(dir.File("tolvane.tre"));
-    ASSERT_EQ(tree.RecordSearchedMove(board, Legal(board, "d7d5"), 500, 1000), 2);
+    ASSERT_EQ(tree.RecordSearchedMove(board, Legal(board, "d7d5"), 500, 1000), SearchedMoveOutcome::StoredAnew);
 }
 
 TEST(LearningEndToEnd, ResignIsTheLossAndIwinTheWinOfTheSideToMoveOnce) {

@@ -15,7 +15,7 @@
 
 #include "core/board_traits.h"
 #include "core/notation.h"
-#include "knowledge/lrntree.h"
+#include "knowledge/learning_tree.h"
 
 namespace {
 

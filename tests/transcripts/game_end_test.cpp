@@ -14,7 +14,7 @@
 
 #include "core/notation.h"
 #include "engine_session.h"
-#include "knowledge/lrntree.h"
+#include "knowledge/learning_tree.h"
 #include "knowledge/test_games.h"
 
 namespace {
@@ -71,7 +71,7 @@ void FileLine(LearnTree& tree, const std::string& line, bool engineWhite, bool r
         // The book plays the engine's first move as White; it is not filed.
         if (engines && !(engineWhite && ply == 0)) {
             if (resignsAtLast && ply + 1 == moves.size()) move.score = engineWhite ? Score(-Hopeless) : Hopeless;
-            ASSERT_GE(tree.RecordSearchedMove(board, move, 500, 1000), 1) << line;
+            ASSERT_NE(tree.RecordSearchedMove(board, move, 500, 1000), SearchedMoveOutcome::NotStored) << line;
         }
         Play(board, moves[ply]);
     }

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "core/notation.h"
-#include "knowledge/lrntree.h"
+#include "knowledge/learning_tree.h"
 #include "uci_test_support.h"
 
 namespace {
@@ -54,7 +54,7 @@ TEST_F(LearnFileOptionTest, AFileThatMayOnlyBeReadIsPlayedFrom) {
         board.MakeWhiteMove(e4, info, true, true);
         ASSERT_TRUE(FindCoordinateMove(board, "e7e5", e5));
         LearnTree tree(file.string());
-        ASSERT_EQ(tree.RecordSearchedMove(board, e5, 100000, 1000), 2);
+        ASSERT_EQ(tree.RecordSearchedMove(board, e5, 100000, 1000), SearchedMoveOutcome::StoredAnew);
     }
     const auto size = fs::file_size(file);
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);

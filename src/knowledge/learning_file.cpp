@@ -1,4 +1,4 @@
-#include "knowledge/lrntree.h"
+#include "knowledge/learning_file.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -6,16 +6,9 @@
 #include <unistd.h>
 
 #include "core/plain_file.h"
-#include "core/random.h"
 
 namespace {
 
-// Keeps the sum of a full list's weights inside a 32-bit draw whatever a file holds.
-constexpr std::int64_t MaxBranchWeight = INT32_MAX / LearnMaxAlternatives;
-// A move's weight when picking: a point per second of its think time, and
-// ResultWeight per net game won through it by the side to move.
-constexpr std::int64_t ResultWeight = 5;
-constexpr std::int32_t HundredthsPerSecond = 100;
 // A record: the four move bytes, then its eight 32-bit fields.
 constexpr int MoveBytes = 4;
 constexpr int RecordFields = 8;
@@ -31,32 +24,16 @@ std::uint32_t GetU32(const unsigned char* at) {
     return value;
 }
 
-// Counters in a file may hold anything; adding to them wraps instead of overflowing.
-std::int32_t WrapAdd(std::int32_t value, std::int32_t delta) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) + static_cast<std::uint32_t>(delta));
-}
-
 }  // namespace
 
-// Where a walk along the game's moves ended.
-struct LearnTree::WalkEnd {
-    int depth = 0;                  // history moves found in the tree
-    std::int32_t parent = NoBranch; // record of the last move found
-    std::int32_t list = NoBranch;   // head of the list of the position reached
-    bool damaged = false;
-    // The records of the moves found, in order, and their net results.
-    std::int32_t path[LearnMaxPlies + 1];
-    std::int32_t pathNetResult[LearnMaxPlies + 1];
-};
-
 // One four-byte field of an existing record to overwrite.
-struct LearnTree::PendingWrite {
+struct LearningFile::PendingWrite {
     std::int32_t record;
     int fieldOffset;
     std::int32_t value;
 };
 
-void LearnTree::EncodeBranch(const LearnBranch& branch, unsigned char* bytes) {
+void LearningFile::EncodeBranch(const LearnBranch& branch, unsigned char* bytes) {
     bytes[0] = branch.move.source;
     bytes[1] = branch.move.dest;
     const auto score = static_cast<std::uint16_t>(branch.move.score);
@@ -69,7 +46,7 @@ void LearnTree::EncodeBranch(const LearnBranch& branch, unsigned char* bytes) {
         PutU32(bytes + MoveBytes + 4 * i, static_cast<std::uint32_t>(fields[i]));
 }
 
-LearnBranch LearnTree::DecodeBranch(const unsigned char* bytes) {
+LearnBranch LearningFile::DecodeBranch(const unsigned char* bytes) {
     LearnBranch branch;
     branch.move.source = bytes[0];
     branch.move.dest = bytes[1];
@@ -81,9 +58,6 @@ LearnBranch LearnTree::DecodeBranch(const unsigned char* bytes) {
         *fields[i] = static_cast<std::int32_t>(GetU32(bytes + MoveBytes + 4 * i));
     return branch;
 }
-
-// ---------------------------------------------------------------------------
-// The file.
 
 namespace {
 
@@ -116,7 +90,7 @@ std::uint32_t PendingChecksum(std::int32_t record, int fieldOffset, std::int32_t
 
 }  // namespace
 
-bool LearnTree::Open(int access) {
+bool LearningFile::Open(int access) {
     Close();
     damage = LearnDamage::None;
     damagedRecord = NoBranch;
@@ -143,7 +117,7 @@ bool LearnTree::Open(int access) {
     return true;
 }
 
-LearnBranch LearnTree::PendingRecord(const PendingWrite* writes, int count, int entry) {
+LearnBranch LearningFile::PendingRecord(const PendingWrite* writes, int count, int entry) {
     std::uint32_t checksum = 2166136261u;
     for (int i = 0; i < count; ++i)
         checksum = PendingChecksum(writes[i].record, writes[i].fieldOffset, writes[i].value, checksum);
@@ -161,7 +135,7 @@ LearnBranch LearnTree::PendingRecord(const PendingWrite* writes, int count, int 
 // writes and cuts it off. Block records without their whole block (a write
 // cut short by a full disk) are cut off unmade: nothing was written after
 // them yet.
-bool LearnTree::CompletePendingWrites() {
+bool LearningFile::CompletePendingWrites() {
     const auto isBlockRecord = [](const LearnBranch& b) {
         return std::uint32_t(b.spare[0]) == PendingMark && b.move.source == 0 && b.move.dest == 0;
     };
@@ -195,14 +169,14 @@ bool LearnTree::CompletePendingWrites() {
     return DropPendingWrites(keep);
 }
 
-bool LearnTree::DropPendingWrites(std::int32_t keep) {
+bool LearningFile::DropPendingWrites(std::int32_t keep) {
     cacheCount = 0;
     if (::ftruncate(fd, off_t(keep) * LearnBranchFileSize) != 0) return false;
     recordCount = keep;
     return true;
 }
 
-bool LearnTree::MakePendingWrites(const PendingWrite* writes, int count) {
+bool LearningFile::MakePendingWrites(const PendingWrite* writes, int count) {
     LearnBranch block[MaxPendingWrites];
     for (int i = 0; i < count; ++i) block[i] = PendingRecord(writes, count, i);
     const std::int32_t keep = recordCount;
@@ -223,7 +197,7 @@ bool LearnTree::MakePendingWrites(const PendingWrite* writes, int count) {
 // its own next alternative, when that much of it was written) and then cut
 // off. Each of these writes leaves a sound tree, and a new record appended
 // later can never be reached through a link that was meant for the torn one.
-bool LearnTree::HealTornTail() {
+bool LearningFile::HealTornTail() {
     const std::int32_t torn = recordCount;
     const off_t tornAt = off_t(torn) * LearnBranchFileSize;
     std::int32_t successor = NoBranch;
@@ -250,13 +224,13 @@ bool LearnTree::HealTornTail() {
     return true;
 }
 
-bool LearnTree::OpenForUpdate() { return Open(ForUpdate); }
-bool LearnTree::CreateEmpty() { return Open(CreateIfMissing); }
-bool LearnTree::OpenForReading() { return Open(ReadOnly); }
+bool LearningFile::OpenForUpdate() { return Open(ForUpdate); }
+bool LearningFile::CreateEmpty() { return Open(CreateIfMissing); }
+bool LearningFile::OpenForReading() { return Open(ReadOnly); }
 
 // Counts the whole records; more of them than a record link can name marks
 // the file damaged.
-bool LearnTree::Measure() {
+bool LearningFile::Measure() {
     struct stat info{};
     if (::fstat(fd, &info) != 0 || info.st_size < 0) return false;
     const auto records = std::int64_t(info.st_size / LearnBranchFileSize);
@@ -271,18 +245,18 @@ bool LearnTree::Measure() {
     return true;
 }
 
-void LearnTree::WarnTornTail() const {
+void LearningFile::WarnTornTail() const {
     if (!foundTornTail || tornTailWarned) return;
     tornTailWarned = true;
     std::fprintf(stderr, "*** Warning:  File '%s' ends inside a record; the incomplete record is ignored\n",
                  fileName.c_str());
 }
 
-void LearnTree::WarnWriteFailed() const {
+void LearningFile::WarnWriteFailed() const {
     std::fprintf(stderr, "*** Warning:  Cannot write to file '%s'\n", fileName.c_str());
 }
 
-void LearnTree::Close() {
+void LearningFile::Close() {
     if (fd >= 0) ::close(fd);  // releases the lock
     fd = -1;
     writable = false;
@@ -292,15 +266,15 @@ void LearnTree::Close() {
     cacheCount = 0;
 }
 
-bool LearnTree::Flush() { return fd >= 0 && (!writable || ::fdatasync(fd) == 0); }
+bool LearningFile::Flush() { return fd >= 0 && (!writable || ::fdatasync(fd) == 0); }
 
-void LearnTree::MarkDamaged(LearnDamage kind, std::int32_t record) {
+void LearningFile::MarkDamaged(LearnDamage kind, std::int32_t record) {
     if (damage != LearnDamage::None) return;  // the first damage found is the one reported
     damage = kind;
     damagedRecord = record;
 }
 
-bool LearnTree::ReadBranch(std::int32_t index, LearnBranch& out) {
+bool LearningFile::ReadBranch(std::int32_t index, LearnBranch& out) {
     if (fd < 0 || index < 0 || index >= recordCount) return false;
     if (index < cacheFirst || index >= cacheFirst + cacheCount) {
         cacheFirst = index - index % CachedRecords;
@@ -314,7 +288,7 @@ bool LearnTree::ReadBranch(std::int32_t index, LearnBranch& out) {
     return true;
 }
 
-bool LearnTree::WriteBranch(std::int32_t index, const LearnBranch& branch) {
+bool LearningFile::WriteBranch(std::int32_t index, const LearnBranch& branch) {
     if (!writable || index < 0 || index >= recordCount) return false;
     cacheCount = 0;
     unsigned char bytes[LearnBranchFileSize];
@@ -324,7 +298,7 @@ bool LearnTree::WriteBranch(std::int32_t index, const LearnBranch& branch) {
     return false;
 }
 
-bool LearnTree::WriteLink(std::int32_t index, int fieldOffset, std::int32_t link) {
+bool LearningFile::WriteLink(std::int32_t index, int fieldOffset, std::int32_t link) {
     if (!writable || index < 0 || index >= recordCount) return false;
     cacheCount = 0;
     unsigned char bytes[4];
@@ -332,7 +306,7 @@ bool LearnTree::WriteLink(std::int32_t index, int fieldOffset, std::int32_t link
     return WritePlainBytes(fd, bytes, sizeof bytes, off_t(index) * LearnBranchFileSize + fieldOffset);
 }
 
-bool LearnTree::AppendRecords(const LearnBranch* records, int count) {
+bool LearningFile::AppendRecords(const LearnBranch* records, int count) {
     constexpr int MaxAppend = LearnMaxPlies + 2;  // a path, the move stored below it and its link
     if (!writable || count < 1 || count > MaxAppend || recordCount > INT32_MAX - count) return false;
     cacheCount = 0;
@@ -352,14 +326,15 @@ bool LearnTree::AppendRecords(const LearnBranch* records, int count) {
     return true;
 }
 
-bool LearnTree::AppendBranch(const LearnBranch& branch, std::int32_t& index) {
+bool LearningFile::AppendBranch(const LearnBranch& branch, std::int32_t& index) {
     if (!AppendRecords(&branch, 1)) return false;
     index = recordCount - 1;
     return true;
 }
 
-bool LearnTree::LinkNewLine(LearnBranch* line, int count, std::int32_t parent, std::int32_t& last) {
-    if (count < 1 || (parent != NoBranch && (parent < 0 || parent >= recordCount))) return false;
+bool LearningFile::LinkNewLine(LearnBranch* line, int count, std::int32_t parent, std::int32_t& last) {
+    if (count < 1 || count > LearnMaxPlies + 1 || (parent != NoBranch && (parent < 0 || parent >= recordCount)))
+        return false;
     if (parent == NoBranch && recordCount == 0) {
         // The first record of the file heads the initial position's list by
         // being there; the rest of the line then hangs below it.
@@ -409,213 +384,13 @@ bool LearnTree::LinkNewLine(LearnBranch* line, int count, std::int32_t parent, s
     return true;
 }
 
-bool LearnTree::LinkNewBranch(LearnBranch& branch, std::int32_t parent, std::int32_t& index) {
+bool LearningFile::LinkNewBranch(LearnBranch& branch, std::int32_t parent, std::int32_t& index) {
     return LinkNewLine(&branch, 1, parent, index);
 }
 
-// ---------------------------------------------------------------------------
-// Walks.
-
-bool LearnTree::CheckLink(std::int32_t link, std::int32_t from) {
-    if (link == NoBranch || (link >= 0 && link < recordCount)) return true;
-    MarkDamaged(LearnDamage::BadLink, from);
-    return false;
-}
-
-bool LearnTree::FindInList(std::int32_t head, Move move, std::int32_t& index, LearnBranch& found) {
-    // A history move past the board's history reads as the null move and never matches.
-    if (head == NoBranch || !move.IsReal()) return false;
-    if (!CheckLink(head, NoBranch)) return false;
-    std::int32_t current = head;
-    const std::int32_t longest = recordCount < LearnMaxListLength ? recordCount : LearnMaxListLength;
-    for (std::int32_t steps = 0;; ++steps) {
-        if (steps >= longest) {
-            MarkDamaged(LearnDamage::Cycle, current);
-            return false;
-        }
-        LearnBranch branch;
-        if (!ReadBranch(current, branch)) {
-            MarkDamaged(LearnDamage::Unreadable, current);
-            return false;
-        }
-        if (SameMove(branch.move, move)) {
-            index = current;
-            found = branch;
-            return true;
-        }
-        if (branch.nextAlternative == NoBranch) return false;
-        if (!CheckLink(branch.nextAlternative, current)) return false;
-        current = branch.nextAlternative;
-    }
-}
-
-// Follows the game's first plies moves from the initial position while they
-// are in the tree, reading only.
-void LearnTree::WalkGame(const ChessBoard& board, int plies, WalkEnd& end) {
-    end = WalkEnd{};
-    end.list = recordCount > 0 ? 0 : NoBranch;
-    for (int i = 0; i < plies && end.list != NoBranch; ++i) {
-        if (!CheckLink(end.list, end.parent)) {
-            end.damaged = true;
-            return;
-        }
-        // Each step of a sound path visits a new record, and no stored path
-        // is longer than the longest game a move is stored for.
-        if (end.depth >= recordCount || end.depth > LearnMaxPlies) {
-            MarkDamaged(LearnDamage::Cycle, end.parent);
-            end.damaged = true;
-            return;
-        }
-        std::int32_t index = NoBranch;
-        LearnBranch branch;
-        if (!FindInList(end.list, board.GetPastMove(i), index, branch)) {
-            end.damaged = damage != LearnDamage::None;
-            return;
-        }
-        end.path[end.depth] = index;
-        end.pathNetResult[end.depth] = branch.netResult;
-        end.depth = i + 1;
-        end.parent = index;
-        end.list = branch.firstReply;
-    }
-}
-
-// ---------------------------------------------------------------------------
-// The three operations of the engine.
-
-int LearnTree::RecordSearchedMove(const ChessBoard& board, Move move, std::int32_t thinkTime,
-                                  std::int32_t evalCount) {
-    const int plies = board.GetCurrentPlyNumber();
-    if (plies > LearnMaxPlies || !move.IsReal()) return 0;
-    if (!OpenForUpdate() && (lockRefused || !CreateEmpty())) return 0;
-    WarnTornTail();
-    if (damage != LearnDamage::None) return 0;
-
-    WalkEnd end;
-    WalkGame(board, plies, end);
-    if (end.damaged) return 0;
-    // The initial position's list starts at record 0, which an empty file lacks.
-    if (plies == 0 && recordCount == 0) return 0;
-
-    if (end.depth == plies) {
-        if (!CheckLink(end.list, end.parent)) return 0;
-        std::int32_t index = NoBranch;
-        LearnBranch stored;
-        if (FindInList(end.list, move, index, stored)) {
-            const bool better = stored.evalCount > 0 ? evalCount > stored.evalCount
-                                                     : thinkTime > stored.thinkTime;
-            if (better) {
-                stored.thinkTime = thinkTime;
-                stored.move.score = move.score;
-                stored.evalCount = evalCount;
-                stored.useCount = WrapAdd(stored.useCount, 1);
-                if (!WriteBranch(index, stored)) return 0;
-                Flush();
-            }
-            return 1;
-        }
-        if (damage != LearnDamage::None) return 0;
-    }
-
-    // Path records for the game's moves the tree does not have yet, then the
-    // move itself, all linked in at once.
-    LearnBranch line[LearnMaxPlies + 1];
-    int count = 0;
-    for (int i = end.depth; i < plies; ++i) line[count++].move = board.GetPastMove(i);
-    LearnBranch& fresh = line[count++];
-    fresh.move = move;
-    fresh.thinkTime = thinkTime;
-    fresh.evalCount = evalCount;
-    fresh.useCount = 1;
-    std::int32_t last = NoBranch;
-    if (!LinkNewLine(line, count, end.parent, last)) return 0;
-    Flush();
-    return 2;
-}
-
-bool LearnTree::PickLearnedMove(const ChessBoard& board, Move& move, std::int32_t leastThinkTime,
-                                const MoveList& legalMoves, RandomGenerator& random) {
-    // A file that cannot be written (a read-only folder) still gives moves.
-    if (!OpenForUpdate() && (lockRefused || !OpenForReading())) return false;
-    WarnTornTail();
-    if (damage != LearnDamage::None) return false;
-    const int plies = board.GetCurrentPlyNumber();
-    WalkEnd end;
-    WalkGame(board, plies, end);
-    if (end.damaged || end.depth < plies) return false;
-    if (!CheckLink(end.list, end.parent)) return false;
-
-    struct Candidate {
-        std::int32_t index;
-        Move move;
-        int weight;
-    };
-    Candidate candidates[LearnMaxAlternatives];
-    int count = 0;
-    std::int32_t largestThinkTime = 0;
-    std::int64_t sum = 0;
-    for (std::int32_t current = end.list; current != NoBranch && count < LearnMaxAlternatives;) {
-        if (count >= recordCount) {
-            MarkDamaged(LearnDamage::Cycle, current);
-            return false;
-        }
-        LearnBranch branch;
-        if (!ReadBranch(current, branch)) break;
-        const int weight = BranchWeight(branch, board.WhiteToMove());
-        candidates[count++] = {current, branch.move, weight};
-        if (branch.thinkTime > largestThinkTime) largestThinkTime = branch.thinkTime;
-        sum += weight;
-        if (!CheckLink(branch.nextAlternative, current)) return false;
-        current = branch.nextAlternative;
-    }
-    // A tree filled by searches with shorter limits is not used by a longer one.
-    if (largestThinkTime < leastThinkTime || sum <= 0) return false;
-
-    std::int32_t draw = random.Draw(static_cast<std::int32_t>(sum));
-    const Candidate* chosen = nullptr;
-    for (int i = 0; i < count && chosen == nullptr; ++i) {
-        draw -= candidates[i].weight;
-        if (draw < 0) chosen = &candidates[i];
-    }
-    if (chosen == nullptr) return false;
-
-    int legal = 0;
-    while (legal < legalMoves.num && !SameMove(legalMoves.m[legal], chosen->move)) ++legal;
-    if (legal == legalMoves.num) return false;
-    // The legal list's move carries the right check mark; the score is the stored one.
-    move = legalMoves.m[legal];
-    move.score = chosen->move.score;
-
-    LearnBranch branch;
-    if (writable && ReadBranch(chosen->index, branch)) {
-        branch.useCount = WrapAdd(branch.useCount, 1);
-        WriteBranch(chosen->index, branch);
-        Flush();
-    }
-    return true;
-}
-
-void LearnTree::RecordGameResult(const ChessBoard& board, GameResult result) {
-    if (result != WhiteWins && result != BlackWins) return;  // a draw is not recorded
-    if (!OpenForUpdate()) return;
-    WarnTornTail();
-    if (damage != LearnDamage::None) return;
-    const int delta = result == WhiteWins ? 1 : -1;
-    // First find how far the game is in the tree, reading only, so that a
-    // damaged file is left exactly as it was; then add the result to the
-    // whole path at once, which a kill cannot leave half done.
-    WalkEnd end;
-    WalkGame(board, board.GetCurrentPlyNumber(), end);
-    if (end.damaged || end.depth == 0) return;
+bool LearningFile::WriteNetResults(const std::int32_t* records, const std::int32_t* netResults, int count) {
+    if (count < 1 || count > MaxPendingWrites) return false;
     PendingWrite writes[MaxPendingWrites];
-    for (int i = 0; i < end.depth; ++i)
-        writes[i] = {end.path[i], NetResultOffset, WrapAdd(end.pathNetResult[i], delta)};
-    MakePendingWrites(writes, end.depth);
-}
-
-int LearnTree::BranchWeight(const LearnBranch& branch, bool whiteToMove) {
-    const std::int64_t result = std::int64_t(branch.netResult) * ResultWeight;
-    std::int64_t weight = branch.thinkTime / HundredthsPerSecond + (whiteToMove ? result : -result);
-    if (weight <= 0) return 0;
-    return static_cast<int>(weight < MaxBranchWeight ? weight : MaxBranchWeight);
+    for (int i = 0; i < count; ++i) writes[i] = {records[i], NetResultOffset, netResults[i]};
+    return MakePendingWrites(writes, count);
 }

@@ -1,4 +1,4 @@
-#include "knowledge/lrntree.h"
+#include "knowledge/learning_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +12,14 @@
 namespace {
 
 using namespace knowledge_test;
+using enum SearchedMoveOutcome;
 
 constexpr int Rec = 36;
 
 using LearnTreeTest = LearnTreeFixture;
 
 TEST_F(LearnTreeTest, FirstSearchedMoveCreatesThePathAndTheExactRecord) {
-    EXPECT_EQ(Store("e2e4", "e7e5", 500, 123456, -15), 2);
+    EXPECT_EQ(Store("e2e4", "e7e5", 500, 123456, -15), StoredAnew);
     const Bytes bytes = ReadFile(file);
     ASSERT_EQ(bytes.size(), 2u * Rec);
     // Record 0: the path record for e2-e4, holding the stored reply.
@@ -36,13 +37,13 @@ TEST_F(LearnTreeTest, FirstSearchedMoveCreatesThePathAndTheExactRecord) {
 }
 
 TEST_F(LearnTreeTest, InitialPositionWithNoFileCreatesItEmptyAndStoresNothing) {
-    EXPECT_EQ(Store("", "e2e4", 500, 100), 0);
+    EXPECT_EQ(Store("", "e2e4", 500, 100), NotStored);
     ASSERT_TRUE(std::filesystem::exists(file));
     EXPECT_EQ(std::filesystem::file_size(file), 0u);
 }
 
 TEST_F(LearnTreeTest, LaterSearchesUpdateOnlyWithMoreEffort) {
-    ASSERT_EQ(Store("e2e4", "e7e5", 500, 1000), 2);
+    ASSERT_EQ(Store("e2e4", "e7e5", 500, 1000), StoredAnew);
     struct Step {
         std::int32_t think, evals;
         std::int32_t storedThink, storedEvals, uses;
@@ -54,7 +55,7 @@ TEST_F(LearnTreeTest, LaterSearchesUpdateOnlyWithMoreEffort) {
         {300, 2001, 300, 2001, 3},
     };
     for (const Step& s : steps) {
-        EXPECT_EQ(Store("e2e4", "e7e5", s.think, s.evals, 7), 1);
+        EXPECT_EQ(Store("e2e4", "e7e5", s.think, s.evals, 7), AlreadyStored);
         const Bytes bytes = ReadFile(file);
         ASSERT_EQ(bytes.size(), 2u * Rec);
         EXPECT_EQ(Read32(bytes, 1, ThinkTime), s.storedThink);
@@ -63,9 +64,9 @@ TEST_F(LearnTreeTest, LaterSearchesUpdateOnlyWithMoreEffort) {
     }
     // A path record (no evaluations) becomes a stored move once a search with
     // more think time files the same move.
-    EXPECT_EQ(Store("", "e2e4", 0, 50), 1);
+    EXPECT_EQ(Store("", "e2e4", 0, 50), AlreadyStored);
     EXPECT_EQ(Read32(ReadFile(file), 0, UseCount), 0);
-    EXPECT_EQ(Store("", "e2e4", 400, 50, 12), 1);
+    EXPECT_EQ(Store("", "e2e4", 400, 50, 12), AlreadyStored);
     const Bytes bytes = ReadFile(file);
     EXPECT_EQ(Read32(bytes, 0, ThinkTime), 400);
     EXPECT_EQ(Read32(bytes, 0, UseCount), 1);
@@ -73,11 +74,11 @@ TEST_F(LearnTreeTest, LaterSearchesUpdateOnlyWithMoreEffort) {
 }
 
 TEST_F(LearnTreeTest, NewMovesAreLinkedAfterRecordZeroOrAtTheHeadOfTheirList) {
-    ASSERT_EQ(Store("e2e4", "e7e5", 500, 10), 2);   // 0 e2e4, 1 e7e5
-    ASSERT_EQ(Store("e2e4", "c7c5", 500, 10), 2);   // 2 c7c5 heads e2e4's list
-    ASSERT_EQ(Store("d2d4", "d7d5", 500, 10), 2);   // 3 d2d4 after record 0, 4 d7d5
-    ASSERT_EQ(Store("c2c4", "e7e5", 500, 10), 2);   // 5 c2c4 after record 0, 6 e7e5
-    ASSERT_EQ(Store("e2e4 c7c5", "g1f3", 500, 10), 2);  // 7 under record 2
+    ASSERT_EQ(Store("e2e4", "e7e5", 500, 10), StoredAnew);   // 0 e2e4, 1 e7e5
+    ASSERT_EQ(Store("e2e4", "c7c5", 500, 10), StoredAnew);   // 2 c7c5 heads e2e4's list
+    ASSERT_EQ(Store("d2d4", "d7d5", 500, 10), StoredAnew);   // 3 d2d4 after record 0, 4 d7d5
+    ASSERT_EQ(Store("c2c4", "e7e5", 500, 10), StoredAnew);   // 5 c2c4 after record 0, 6 e7e5
+    ASSERT_EQ(Store("e2e4 c7c5", "g1f3", 500, 10), StoredAnew);  // 7 under record 2
     const Bytes b = ReadFile(file);
     ASSERT_EQ(b.size(), 8u * Rec);
     const std::int32_t links[8][2] = {{2, 5}, {-1, -1}, {7, 1}, {4, -1}, {-1, -1}, {6, 3}, {-1, -1}, {-1, -1}};
@@ -97,9 +98,9 @@ TEST_F(LearnTreeTest, StoresMovesOnlyForPositionsUpToThirtyPlies) {
     // 32 plies played; the positions after 31 and 30 of them.
     const std::string thirtyOne = game.substr(0, game.size() - 5);
     const std::string thirty = thirtyOne.substr(0, thirtyOne.size() - 5);
-    EXPECT_EQ(Store(thirtyOne, "f6g8", 500, 10), 0);
+    EXPECT_EQ(Store(thirtyOne, "f6g8", 500, 10), NotStored);
     EXPECT_FALSE(std::filesystem::exists(file));
-    EXPECT_EQ(Store(thirty, "f3g1", 500, 10), 2);
+    EXPECT_EQ(Store(thirty, "f3g1", 500, 10), StoredAnew);
     EXPECT_EQ(std::filesystem::file_size(file), 31u * Rec);  // 30 path records and the move
 }
 
@@ -124,9 +125,9 @@ TEST(LearnTreeWeightTest, WeightsCountWholeSecondsAndResultsForTheMover) {
 }
 
 TEST_F(LearnTreeTest, PicksByWeightAndCountsTheUse) {
-    ASSERT_EQ(Store("e2e4", "e7e5", 300, 10, -15), 2);  // weight 3
-    ASSERT_EQ(Store("e2e4", "c7c5", 100, 10, 20), 2);   // weight 1
-    ASSERT_EQ(Store("e2e4", "a7a6", 50, 10), 2);        // weight 0: never chosen
+    ASSERT_EQ(Store("e2e4", "e7e5", 300, 10, -15), StoredAnew);  // weight 3
+    ASSERT_EQ(Store("e2e4", "c7c5", 100, 10, 20), StoredAnew);   // weight 1
+    ASSERT_EQ(Store("e2e4", "a7a6", 50, 10), StoredAnew);        // weight 0: never chosen
     random = RandomGenerator(99);
     std::map<std::string, int> counts;
     Move picked;
@@ -146,12 +147,12 @@ TEST_F(LearnTreeTest, RefusesWeakOrUnknownPositionsAndIllegalMoves) {
     Move picked;
     EXPECT_FALSE(Pick("e2e4", 0, picked));  // no file
     EXPECT_FALSE(std::filesystem::exists(file));
-    ASSERT_EQ(Store("e2e4", "e7e5", 300, 10), 2);
+    ASSERT_EQ(Store("e2e4", "e7e5", 300, 10), StoredAnew);
     EXPECT_FALSE(Pick("e2e4", 301, picked));  // searched with a shorter limit
     EXPECT_FALSE(Pick("e2e4 e7e5", 0, picked));  // nothing stored after e7-e5
     EXPECT_FALSE(Pick("c2c4", 0, picked));  // not in the tree
     // All weights 0 although the think time is long enough.
-    ASSERT_EQ(Store("e2e4 e7e5", "g1f3", 500, 10), 2);
+    ASSERT_EQ(Store("e2e4 e7e5", "g1f3", 500, 10), StoredAnew);
     Result("e2e4 e7e5 g1f3", BlackWins);  // 5 - 5 = 0 for White
     EXPECT_FALSE(Pick("e2e4 e7e5", 500, picked));
     // A stored move that is not legal (only a damaged file has one) is refused
@@ -164,7 +165,7 @@ TEST_F(LearnTreeTest, RefusesWeakOrUnknownPositionsAndIllegalMoves) {
 }
 
 TEST_F(LearnTreeTest, ConsidersOnlyTheFirst128Alternatives) {
-    ASSERT_EQ(Store("e2e4", "e7e5", 500, 10), 2);  // the only weighted move, stored first
+    ASSERT_EQ(Store("e2e4", "e7e5", 500, 10), StoredAnew);  // the only weighted move, stored first
     // 127 more replies, each new one at the head of the list: e7-e5 is the 128th.
     ChessBoard board;
     Play(board, "e2e4");
@@ -174,7 +175,7 @@ TEST_F(LearnTreeTest, ConsidersOnlyTheFirst128Alternatives) {
             Move fake;
             fake.source = std::uint8_t(26 + i % 64);
             fake.dest = std::uint8_t(26 + i / 64);
-            ASSERT_EQ(tree.RecordSearchedMove(board, fake, 0, 1), 2);
+            ASSERT_EQ(tree.RecordSearchedMove(board, fake, 0, 1), StoredAnew);
         }
     }
     Move picked;
@@ -184,7 +185,7 @@ TEST_F(LearnTreeTest, ConsidersOnlyTheFirst128Alternatives) {
         Move fake;
         fake.source = 100;
         fake.dest = 100;
-        ASSERT_EQ(tree.RecordSearchedMove(board, fake, 0, 1), 2);  // now e7-e5 is the 129th
+        ASSERT_EQ(tree.RecordSearchedMove(board, fake, 0, 1), StoredAnew);  // now e7-e5 is the 129th
     }
     EXPECT_FALSE(Pick("e2e4", 0, picked));
 }
@@ -209,9 +210,9 @@ TEST_F(LearnTreeTest, FullListOfHeaviestMovesIsDrawnFromSilently) {
 }
 
 TEST_F(LearnTreeTest, GameResultsChangeNetResultAlongThePathOnly) {
-    ASSERT_EQ(Store("e2e4", "e7e5", 500, 10), 2);       // 0 e2e4, 1 e7e5
-    ASSERT_EQ(Store("e2e4 e7e5", "g1f3", 500, 10), 2);  // 2 g1f3
-    ASSERT_EQ(Store("d2d4", "d7d5", 500, 10), 2);       // 3 d2d4, 4 d7d5
+    ASSERT_EQ(Store("e2e4", "e7e5", 500, 10), StoredAnew);       // 0 e2e4, 1 e7e5
+    ASSERT_EQ(Store("e2e4 e7e5", "g1f3", 500, 10), StoredAnew);  // 2 g1f3
+    ASSERT_EQ(Store("d2d4", "d7d5", 500, 10), StoredAnew);       // 3 d2d4, 4 d7d5
     const Bytes before = ReadFile(file);
     Result("e2e4 e7e5 g1f3 b8c6", Draw);
     EXPECT_EQ(ReadFile(file), before);
@@ -235,7 +236,7 @@ TEST_F(LearnTreeTest, GameResultsChangeNetResultAlongThePathOnly) {
 }
 
 TEST_F(LearnTreeTest, ReadsAndWritesStayInsideTheFile) {
-    ASSERT_EQ(Store("e2e4", "e7e5", 500, 10), 2);
+    ASSERT_EQ(Store("e2e4", "e7e5", 500, 10), StoredAnew);
     LearnTree tree(file);
     ASSERT_TRUE(tree.OpenForUpdate());
     LearnBranch branch;
@@ -295,7 +296,7 @@ TEST_F(LearnTreeTest, DamagedFilesAreLeftAsTheyAre) {
         const MoveList legal = LegalMoves(board);
         WriteFile(file, c.bytes);
         LearnTree handle(file);
-        EXPECT_EQ(handle.RecordSearchedMove(board, legal.m[0], 500, 10), 0);
+        EXPECT_EQ(handle.RecordSearchedMove(board, legal.m[0], 500, 10), NotStored);
         EXPECT_EQ(handle.damage, c.damage);
         handle.Close();
         EXPECT_EQ(ReadFile(file), c.bytes);

@@ -1,7 +1,7 @@
 // The learning file as something other processes, a full disk and a hostile
 // directory can get at: locking, torn records, failed writes, links, FIFOs and
 // read-only files.
-#include "knowledge/lrntree.h"
+#include "knowledge/learning_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@
 namespace {
 
 using namespace knowledge_test;
+using enum SearchedMoveOutcome;
 namespace fs = std::filesystem;
 
 constexpr int Rec = 36;
@@ -36,7 +37,7 @@ protected:
 };
 
 TEST_F(LearnFileTest, AHeldLockIsWaitedForAndAnOperationSkippedWhenItStaysHeld) {
-    ASSERT_EQ(Store("e2e4", "e7e5", 500, 10), 2);
+    ASSERT_EQ(Store("e2e4", "e7e5", 500, 10), StoredAnew);
     {
         LearnTree holder(file);
         ASSERT_TRUE(holder.OpenForUpdate());
@@ -45,7 +46,7 @@ TEST_F(LearnFileTest, AHeldLockIsWaitedForAndAnOperationSkippedWhenItStaysHeld) 
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             holder.Close();
         });
-        EXPECT_EQ(Store("e2e4", "c7c5", 500, 10), 2);
+        EXPECT_EQ(Store("e2e4", "c7c5", 500, 10), StoredAnew);
         release.join();
     }
     const Bytes stored = ReadFile(file);
@@ -57,7 +58,7 @@ TEST_F(LearnFileTest, AHeldLockIsWaitedForAndAnOperationSkippedWhenItStaysHeld) 
     Play(board, "e2e4");
     LearnTree waiting(file);
     waiting.lockWaitMilliseconds = 100;
-    EXPECT_EQ(waiting.RecordSearchedMove(board, Legal(board, "d7d5"), 500, 10), 0);
+    EXPECT_EQ(waiting.RecordSearchedMove(board, Legal(board, "d7d5"), 500, 10), NotStored);
     EXPECT_TRUE(waiting.lockRefused);
     Move picked;
     EXPECT_FALSE(waiting.PickLearnedMove(board, picked, 0, LegalMoves(board), random));
@@ -107,7 +108,7 @@ TEST_F(LearnFileTest, ATornLastRecordIsUnlinkedAndCutOff) {
         EXPECT_EQ(Read32(healed, 0, FirstReply), c.headAfterE4);
         EXPECT_EQ(TreeStatus(), c.headAfterE4 == 1 ? 0 : 1);
 
-        EXPECT_EQ(Store("e2e4", "d7d5", 500, 10), 2);
+        EXPECT_EQ(Store("e2e4", "d7d5", 500, 10), StoredAnew);
         healed = ReadFile(file);
         ASSERT_EQ(healed.size(), 3u * Rec);
         EXPECT_EQ(Read32(healed, 0, FirstReply), 2);
@@ -116,7 +117,7 @@ TEST_F(LearnFileTest, ATornLastRecordIsUnlinkedAndCutOff) {
     // Storing and results heal the file just as picks do.
     for (int op = 0; op < 2; ++op) {
         WriteFile(file, Bytes(whole.begin(), whole.end() - 1));
-        if (op == 0) EXPECT_EQ(Store("d2d4", "d7d5", 500, 10), 2);
+        if (op == 0) EXPECT_EQ(Store("d2d4", "d7d5", 500, 10), StoredAnew);
         else Result("e2e4 e7e5", WhiteWins);
         const Bytes healed = ReadFile(file);
         EXPECT_EQ(healed.size() % Rec, 0u);
@@ -128,7 +129,7 @@ TEST_F(LearnFileTest, ATornLastRecordIsUnlinkedAndCutOff) {
 // A write that fails (here at a file-size limit, as at a full disk) leaves the
 // file as it was and says so.
 TEST_F(LearnFileTest, AFailedAppendLeavesTheFileAsItWas) {
-    ASSERT_EQ(Store("e2e4", "e7e5", 500, 10), 2);
+    ASSERT_EQ(Store("e2e4", "e7e5", 500, 10), StoredAnew);
     const Bytes before = ReadFile(file);
     struct rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -144,7 +145,7 @@ TEST_F(LearnFileTest, AFailedAppendLeavesTheFileAsItWas) {
         std::fflush(stderr);
         const int savedStderr = dup(2);
         dup2(pipeEnds[1], 2);
-        const int stored = Store("e2e4 e7e5 g1f3", "b8c6", 500, 10);
+        const SearchedMoveOutcome stored = Store("e2e4 e7e5 g1f3", "b8c6", 500, 10);
         dup2(savedStderr, 2);
         close(savedStderr);
         close(pipeEnds[1]);
@@ -153,12 +154,12 @@ TEST_F(LearnFileTest, AFailedAppendLeavesTheFileAsItWas) {
         char buffer[512];
         for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) warning.append(buffer, std::size_t(n));
         close(pipeEnds[0]);
-        EXPECT_EQ(stored, 0);
+        EXPECT_EQ(stored, NotStored);
         EXPECT_EQ(ReadFile(file), before);
         EXPECT_NE(warning.find("*** Warning:  Cannot write to file '" + file + "'"), std::string::npos) << warning;
     }
     std::signal(SIGXFSZ, oldHandler);
-    EXPECT_EQ(Store("e2e4 e7e5 g1f3", "b8c6", 500, 10), 2);
+    EXPECT_EQ(Store("e2e4 e7e5 g1f3", "b8c6", 500, 10), StoredAnew);
     EXPECT_EQ(TreeStatus(), 0);
 }
 
@@ -177,14 +178,14 @@ TEST_F(LearnFileTest, LinksFifosAndDirectoriesAreNoLearningFile) {
         {"directory", [](const std::string& f, const std::string&) { fs::create_directory(f); }},
     };
     // A victim holding a sound tree, so that following the link would work.
-    ASSERT_EQ(Store("e2e4", "e7e5", 500, 10), 2);
+    ASSERT_EQ(Store("e2e4", "e7e5", 500, 10), StoredAnew);
     fs::rename(file, victim);
     const Bytes victimBytes = ReadFile(victim);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.plant(file, victim);
         const auto type = fs::symlink_status(file).type();
-        EXPECT_EQ(Store("e2e4", "c7c5", 500, 10), 0);
+        EXPECT_EQ(Store("e2e4", "c7c5", 500, 10), NotStored);
         Move picked;
         EXPECT_FALSE(Pick("e2e4", 0, picked));
         Result("e2e4 e7e5", WhiteWins);
@@ -199,7 +200,7 @@ TEST_F(LearnFileTest, LinksFifosAndDirectoriesAreNoLearningFile) {
 // A learning file that cannot be written (a read-only folder, a file of
 // someone else's) still gives its moves; only the use is not counted.
 TEST_F(LearnFileTest, AReadOnlyFileIsStillPickedFrom) {
-    ASSERT_EQ(Store("e2e4", "e7e5", 500, 10), 2);
+    ASSERT_EQ(Store("e2e4", "e7e5", 500, 10), StoredAnew);
     const Bytes before = ReadFile(file);
     fs::permissions(dir.path, fs::perms(0755));
     fs::permissions(file, fs::perms(0644));
@@ -226,7 +227,7 @@ TEST_F(LearnFileTest, AReadOnlyFileIsStillPickedFrom) {
         if (!tree.PickLearnedMove(board, picked, 500, legal, random)) _exit(92);
         if (tree.IsWritable() || picked.dest != 78) _exit(93);  // e7-e5, read only
         tree.Close();
-        if (tree.RecordSearchedMove(board, legal.m[0], 500, 10) != 0) _exit(94);
+        if (tree.RecordSearchedMove(board, legal.m[0], 500, 10) != NotStored) _exit(94);
         _exit(0);
     }
     int status = 0;

@@ -1,16 +1,13 @@
-// The learning tree: the engine's memory of earlier games in "tolvane.tre".
-// A position is known by the moves that led to it from the initial position.
-// For each such position the file holds the moves searches chose there, with
-// their think time and effort, and the net result of decided games through
-// each move. A handle is opened for one operation and closed again; nothing of
-// the file is cached between operations.
+// The learning file "tolvane.tre" as a store of records: opening and locking
+// it, reading and writing its 36-byte records, appending and linking new ones,
+// and keeping it sound whatever happens to the process or the disk. What the
+// records mean as a tree of games, and the learning operations, are in
+// learning_tree.h. A handle is opened for one operation and closed again;
+// nothing of the file is kept between operations.
 //
-// The file is outside input. Every walk is bounded by the number of records,
-// every read and write stays inside the file, and an operation that meets a
-// damaged file (a broken link, a cycle) stops there and changes nothing.
-//
-// The file is shared with whatever else runs in the directory, and a process
-// can die at any moment:
+// The file is outside input: every read and write stays inside the file. It is
+// also shared with whatever else runs in the directory, and a process can die
+// at any moment:
 // - each operation holds an exclusive lock on the file from its first read to
 //   its last write (a shared one when it only reads), and is skipped when the
 //   lock is not granted within LearnLockWaitMilliseconds;
@@ -39,25 +36,18 @@
 #include <string>
 #include <utility>
 
-#include "core/board.h"
-#include "core/game_result.h"
-#include "core/random.h"
+#include "core/types.h"
 
 constexpr int LearnBranchFileSize = 36;
-// The first spare word of a record in a block of pending writes (see below);
+// The first spare word of a record in a block of pending writes (see above);
 // such a record also holds a null move, and no list reaches it.
 constexpr std::uint32_t LearnPendingMark = 0x4A564C54;
 constexpr int LearnSpareOffset = 28;
 constexpr const char* LearnTreeFileName = "tolvane.tre";
-// Moves are stored only for positions with at most this many plies before them.
+// Moves are stored only for positions with at most this many plies before
+// them, so no path of the tree has more than LearnMaxPlies + 1 records: the
+// most that one operation appends or changes at once.
 constexpr int LearnMaxPlies = 30;
-// A position's list is considered with at most this many moves when picking.
-constexpr int LearnMaxAlternatives = 128;
-// A list holds each move of its position at most once, and no position has
-// more moves than a move list holds: a longer list is damage, whatever the
-// file's length. With the path bound, every walk is bounded before the first
-// read.
-constexpr int LearnMaxListLength = MaxMoves;
 constexpr std::int32_t NoBranch = -1;
 // How long an operation waits for another engine to finish with the file, at
 // most; a move's learning steps wait a share of its time (see experience.cpp).
@@ -84,13 +74,13 @@ enum class LearnDamage {
     Unreadable,   // a record inside the file could not be read or written
 };
 
-class LearnTree {
+class LearningFile {
 public:
-    LearnTree() : fileName(LearnTreeFileName) {}
-    explicit LearnTree(std::string path) : fileName(std::move(path)) {}
-    LearnTree(const LearnTree&) = delete;
-    LearnTree& operator=(const LearnTree&) = delete;
-    ~LearnTree() { Close(); }
+    LearningFile() : fileName(LearnTreeFileName) {}
+    explicit LearningFile(std::string path) : fileName(std::move(path)) {}
+    LearningFile(const LearningFile&) = delete;
+    LearningFile& operator=(const LearningFile&) = delete;
+    ~LearningFile() { Close(); }
 
     // Read and write, locked; never creates the file.
     bool OpenForUpdate();
@@ -109,21 +99,24 @@ public:
     bool AppendBranch(const LearnBranch& branch, std::int32_t& index);
     // parent NoBranch links the record into the list of the initial position.
     bool LinkNewBranch(LearnBranch& branch, std::int32_t parent, std::int32_t& index);
-
-    // 0 nothing stored, 1 the move was already stored (updated or not), 2 stored anew.
-    int RecordSearchedMove(const ChessBoard& board, Move move, std::int32_t thinkTime,
-                           std::int32_t evalCount);
-    bool PickLearnedMove(const ChessBoard& board, Move& move, std::int32_t leastThinkTime,
-                         const MoveList& legalMoves, RandomGenerator& random);
-    void RecordGameResult(const ChessBoard& board, GameResult result);
-
-    static int BranchWeight(const LearnBranch& branch, bool whiteToMove);
+    // Appends count records (at most LearnMaxPlies + 1) as a new line of play
+    // below parent (NoBranch: the initial position), each the only reply of
+    // the one before, and then publishes the line with one link: a reply
+    // becomes the head of its parent's list, a move from the initial position
+    // goes right after record 0. last is the index of its last record.
+    bool LinkNewLine(LearnBranch* line, int count, std::int32_t parent, std::int32_t& last);
+    // Sets the netResult of count records (at most LearnMaxPlies + 1) in one
+    // go that a killed process cannot leave half done.
+    bool WriteNetResults(const std::int32_t* records, const std::int32_t* netResults, int count);
 
     bool IsOpen() const { return fd >= 0; }
     bool IsWritable() const { return writable; }
     std::int32_t RecordCount() const { return recordCount; }
     // Bytes past the last whole record: the torn tail of a cut-short write.
     int TornTail() const { return tornTail; }
+    // Warns on standard error, once a process, when the file was found
+    // ending inside a record when it was opened.
+    void WarnTornTail() const;
     // How long an open waits for the lock, and whether the last open failed
     // because someone else held it all that time.
     int lockWaitMilliseconds = LearnLockWaitMilliseconds;
@@ -133,35 +126,24 @@ public:
     LearnDamage damage = LearnDamage::None;
     std::int32_t damagedRecord = NoBranch;
 
+protected:
+    // Notes the first damage an operation meets; later ones are not reported.
+    void MarkDamaged(LearnDamage kind, std::int32_t record);
+
 private:
-    struct WalkEnd;
     // Encoding of one record, independent of the host's byte order.
     static void EncodeBranch(const LearnBranch& branch, unsigned char* bytes);
     static LearnBranch DecodeBranch(const unsigned char* bytes);
-    // Follows a list from head looking for move. Answers true with the record's
-    // index and contents when found; false at the end of the list or on damage
-    // (then damage is set). Bounded by the number of records and by LearnMaxListLength.
-    bool FindInList(std::int32_t head, Move move, std::int32_t& index, LearnBranch& found);
-    // Checks a link read from record from: NoBranch or a record of the file.
-    bool CheckLink(std::int32_t link, std::int32_t from);
     bool Open(int access);
     bool Measure();
     bool HealTornTail();
-    void WarnTornTail() const;
     void WarnWriteFailed() const;
     // Appends count records in one write at the end of the whole records.
     bool AppendRecords(const LearnBranch* records, int count);
     // Overwrites one link field of an existing record.
     bool WriteLink(std::int32_t index, int fieldOffset, std::int32_t link);
-    // Appends count records as a new line of play below parent (NoBranch:
-    // the initial position), each the only reply of the one before, and then
-    // publishes the line with one link. last is the index of its last record.
-    bool LinkNewLine(LearnBranch* line, int count, std::int32_t parent, std::int32_t& last);
-    void MarkDamaged(LearnDamage kind, std::int32_t record);
-    // Follows the first plies moves of the game; see lrntree.cpp.
-    void WalkGame(const ChessBoard& board, int plies, WalkEnd& end);
     // Writes that must all be made, kept at the end of the file while they
-    // are being made; see lrntree.cpp.
+    // are being made; see learning_file.cpp.
     struct PendingWrite;
     static LearnBranch PendingRecord(const PendingWrite* writes, int count, int entry);
     bool MakePendingWrites(const PendingWrite* writes, int count);
