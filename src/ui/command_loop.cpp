@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -27,21 +28,40 @@ namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 
+// "e2e4": two squares; a promotion letter may follow them ("e7e8q").
+constexpr std::size_t CoordinateMoveLength = 4;
+
+// The ranks a pawn promotes on: rank 8 for White, rank 1 for Black.
+constexpr int FirstRank = 0, LastRank = 7;
+
+// What CreatePlayer needs before it shows the thinking lines: both players.
+constexpr int PlayersOfAGame = 2;
+
+// "undo" takes back the last ply, "remove" the last move of each side.
+constexpr int UndoPlies = 1, RemovePlies = 2;
+
+// The GUI's clock commands count seconds ("st") and hundredths ("time",
+// "otim"); the clock keeps milliseconds, and no move gets less than one.
+constexpr std::int64_t MillisecondsPerSecond = 1000, MillisecondsPerHundredth = 10, ShortestMoveTime = 1;
+
 bool IsCoordinateMove(std::string_view word) {
-    return word.size() >= 4 && word[0] >= 'a' && word[0] <= 'h' && word[1] >= '1' && word[1] <= '8' &&
+    return word.size() >= CoordinateMoveLength && word[0] >= 'a' && word[0] <= 'h' && word[1] >= '1' && word[1] <= '8' &&
            word[2] >= 'a' && word[2] <= 'h' && word[3] >= '1' && word[3] <= '8';
 }
 
 // Depths the search can hold: at least one ply, at most what a timed search allows.
-constexpr int MinSearchDepth = 1, MaxSearchDepth = 99;
+constexpr int MinSearchDepth = 1;
 
 int ClampInt(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
 
-// The board, side and castling fields of a FEN record: a record of the
-// initial position starts a game that the book and the tree know.
+// The fields of a FEN record that make the position: the men, the side to
+// move, castling and the en-passant square. A record of the initial position
+// (whatever its move counters) starts a game that the book and the tree know.
+constexpr int PositionFields = 4;
+
 bool IsInitialPosition(std::string_view fen) {
     std::string_view initial = InitialFen;
-    for (int field = 0; field < 4; ++field) {
+    for (int field = 0; field < PositionFields; ++field) {
         std::size_t endA = 0, endB = 0;
         if (FirstWord(fen, endA) != FirstWord(initial, endB)) return false;
         fen.remove_prefix(endA);
@@ -202,7 +222,7 @@ bool ChessUI_stdio::InputMove(ChessBoard& board, int& source, int& dest) {
             if (EditPosition(board)) return NewTurn(source, dest);
             if (s.quit) return false;
         } else if (command == "undo" || command == "remove") {
-            if (TakeBackPlies(board, command == "undo" ? 1 : 2)) {
+            if (TakeBackPlies(board, command == "undo" ? UndoPlies : RemovePlies)) {
                 BeginPosition(gameStart.FromInitial());
                 return NewTurn(source, dest);
             }
@@ -250,14 +270,14 @@ bool ChessUI_stdio::InputMove(ChessBoard& board, int& source, int& dest) {
         } else if (command == "st") {
             int seconds = 0;
             // "st 0": as little as the clock resolves.
-            if (ReadInt(rest, seconds) && seconds >= 0) guiClock.fixedMove = std::max(std::int64_t(seconds) * 1000, std::int64_t(1));
+            if (ReadInt(rest, seconds) && seconds >= 0) guiClock.fixedMove = std::max(seconds * MillisecondsPerSecond, ShortestMoveTime);
         } else if (command == "sd") {
             int depth = 0;
-            if (ReadInt(rest, depth)) guiClock.depthLimit = ClampInt(depth, MinSearchDepth, MaxSearchDepth);
+            if (ReadInt(rest, depth)) guiClock.depthLimit = ClampInt(depth, MinSearchDepth, SearchDepthLimit);
         } else if (command == "time" || command == "otim") {
             int hundredths = 0;
             if (ReadInt(rest, hundredths))
-                (command == "time" ? guiClock.engineLeft : guiClock.opponentLeft) = std::max(hundredths, 0) * 10LL;
+                (command == "time" ? guiClock.engineLeft : guiClock.opponentLeft) = std::max(hundredths, 0) * MillisecondsPerHundredth;
         } else if (command == "level") {
             if (!ReadLevel(rest, guiClock)) std::fprintf(output, "Error (bad time control): level\n");
         } else if (command == "ping") {
@@ -285,8 +305,8 @@ bool ChessUI_stdio::InputMove(ChessBoard& board, int& source, int& dest) {
             source = MakeSquare(command[0] - 'a', command[1] - '1');
             dest = MakeSquare(command[2] - 'a', command[3] - '1');
             const bool pawnToLastRank = (board.board[source] & (WPawn | BPawn) & (WhiteMask | BlackMask)) != 0 &&
-                                        (RankOf(dest) == 0 || RankOf(dest) == 7);
-            if (command.size() == 4 || pawnToLastRank) return true;
+                                        (RankOf(dest) == FirstRank || RankOf(dest) == LastRank);
+            if (command.size() == CoordinateMoveLength || pawnToLastRank) return true;
             IllegalMoveNotice();
         } else if (NamesMoveSquares(command)) {
             IllegalMoveNotice();  // no legal move, or more than one, fits the text
@@ -304,13 +324,15 @@ bool ChessUI_stdio::AwaitNextGame(ChessBoard& board) {
 }
 
 int ChessUI_stdio::ChoosePromotion(int, SideCode) {
-    const char letter = std::strlen(settings.commandWord) >= 5 ? settings.commandWord[4] : '\0';
+    const char letter =
+        std::strlen(settings.commandWord) > CoordinateMoveLength ? settings.commandWord[CoordinateMoveLength] : '\0';
     struct Choice {
         char letter;
         const char* name;
-        int kind;
+        PieceKind kind;
     };
-    static constexpr Choice Choices[] = {{'q', "queen", 4}, {'r', "rook", 3}, {'b', "bishop", 2}, {'n', "knight", 1}};
+    static constexpr Choice Choices[] = {
+        {'q', "queen", Queen}, {'r', "rook", Rook}, {'b', "bishop", Bishop}, {'n', "knight", Knight}};
     for (const Choice& choice : Choices)
         if (letter == choice.letter || letter == choice.letter - 'a' + 'A') {
             std::fprintf(output, "opponent promotes pawn to %s\n", choice.name);
@@ -329,7 +351,7 @@ ChessPlayer* ChessUI_stdio::CreateComputerPlayer() {
     if (line[0] == 'p') {
         int depth = 3;
         ReadInt(line + 1, depth);
-        player->SetSearchDepth(ClampInt(depth, MinSearchDepth, MaxSearchDepth));
+        player->SetSearchDepth(ClampInt(depth, MinSearchDepth, SearchDepthLimit));
         player->SetSearchBias(1);
         return player;
     }
@@ -355,7 +377,7 @@ ChessPlayer* ChessUI_stdio::CreatePlayer(SideCode side) {
         if (std::strchr("hHcC", line[0]) != nullptr && line[0] != '\0') choice = line[0];
     }
     const bool human = choice == 'h' || choice == 'H';
-    (side == WhiteSide ? whitePlayerKind : blackPlayerKind) = human ? 1 : 2;
+    (side == WhiteSide ? whitePlayerKind : blackPlayerKind) = human ? PlayerKind::Human : PlayerKind::Computer;
     ChessPlayer* player = nullptr;
     if (human) {
         player = new (std::nothrow) HumanChessPlayer(*this);
@@ -363,7 +385,8 @@ ChessPlayer* ChessUI_stdio::CreatePlayer(SideCode side) {
     } else {
         player = CreateComputerPlayer();
     }
-    if (++playersCreated == 2 && whitePlayerKind != 1 && blackPlayerKind != 1) postThinking = true;
+    if (++playersCreated == PlayersOfAGame && whitePlayerKind != PlayerKind::Human && blackPlayerKind != PlayerKind::Human)
+        postThinking = true;
     (side == WhiteSide ? whitePlayer : blackPlayer) = player;
     return player;
 }

@@ -58,9 +58,10 @@ public:
     // carries over from one to the next.
     WinBoardSettings settings;
     ConsoleReport report;
-    // What CreatePlayer chose: 0 unset, 1 human, 2 computer.
-    int whitePlayerKind = 0;
-    int blackPlayerKind = 0;
+    // What CreatePlayer chose for each side.
+    enum class PlayerKind { Unset, Human, Computer };
+    PlayerKind whitePlayerKind = PlayerKind::Unset;
+    PlayerKind blackPlayerKind = PlayerKind::Unset;
     int playersCreated = 0;
     ChessPlayer* whitePlayer = nullptr;  // not owned
     ChessPlayer* blackPlayer = nullptr;
