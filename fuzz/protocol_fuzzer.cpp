@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         computer->SetSearchDepth(FuzzSearchDepth);
         computer->random = RandomGenerator(2024);
         ui.postThinking = true;
-        ChessGame game(board, ui, human, computer);
+        ChessGame game(board, ui, human, computer, ui.record);
         game.SetAutoSaveFile(GameFileName);
         game.RunGame();
     }

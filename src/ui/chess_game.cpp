@@ -7,10 +7,9 @@
 #include "core/fatal.h"
 #include "ui/game_file.h"
 #include "ui/game_record.h"
-#include "ui/position_setup.h"
 
-ChessGame::ChessGame(ChessBoard& b, ChessUI& u, ChessPlayer* white, ChessPlayer* black)
-    : board(b), whitePlayer(white), blackPlayer(black), ui(u) {}
+ChessGame::ChessGame(ChessBoard& b, ChessUI& u, ChessPlayer* white, ChessPlayer* black, GameRecord& r)
+    : board(b), whitePlayer(white), blackPlayer(black), ui(u), record(r) {}
 
 ChessGame::~ChessGame() {
     autoSaveName.reset();
@@ -58,7 +57,7 @@ bool ChessGame::PlayTurn(Move& current) {
         player->GameEnded(board);
         const GameResult result = (board.flags & SideTraits<S>::InCheck) ? SideTraits<S>::OpponentWins : Draw;
         ui.AnnounceResult(result);
-        SettleGame(board, result);
+        record.Settle(board, result);
         return false;
     }
     // The last move may have completed a draw; before the first move and after
@@ -66,7 +65,7 @@ bool ChessGame::PlayTurn(Move& current) {
     if (current.IsReal() && board.IsDefiniteDraw(nullptr) && IsClaimableDraw(board)) {
         player->GameEnded(board);
         ui.AnnounceResult(Draw);
-        SettleGame(board, Draw);
+        record.Settle(board, Draw);
         return false;
     }
 
@@ -77,7 +76,7 @@ bool ChessGame::PlayTurn(Move& current) {
         ui.AnnounceSurrender(SideTraits<S>::Code, code);
         // Giving up after the game has ended otherwise (a "quit" after the
         // GUI's result line, "resign" and "iwin") adds nothing.
-        SettleGame(board, SideTraits<S>::OpponentWins);
+        record.Settle(board, SideTraits<S>::OpponentWins);
         return false;
     }
     if (!current.IsReal()) return !(calledOff && calledOff());  // nothing to play: ask again
@@ -85,18 +84,17 @@ bool ChessGame::PlayTurn(Move& current) {
     ui.ShowMove(board, current, timeSpent);  // formatted against the position before it
     UnmoveInfo info;
     board.MakeMove<S>(current, info, true, true);
-    ResumeGame();
+    record.Resume();
     return true;
 }
 
 void ChessGame::RunGame() {
     if (whitePlayer == nullptr || blackPlayer == nullptr)
         FatalError("Chess player(s) not initialized!");
-    ResumeGame();
+    record.Resume();
     Move current{};
     for (;;) {
-        // The file holds moves from the initial position; a set-up game has none such.
-        if (autoSaveName && gameStart.FromInitial()) SaveGameFile(board, autoSaveName.get());
+        if (autoSaveName) SaveGameFile(board, autoSaveName.get());
         const bool more = WithSide(board.WhiteToMove(), [&]<Side S>() { return PlayTurn<S>(current); });
         if (!more) return;
     }

@@ -7,11 +7,13 @@
 
 #include "core/board.h"
 #include "core/contracts.h"
+#include "ui/game_record.h"
 
 class ChessGame {
 public:
-    // Takes ownership of both players; the board and the interface stay the caller's.
-    ChessGame(ChessBoard& board, ChessUI& ui, ChessPlayer* white, ChessPlayer* black);
+    // Takes ownership of both players; the board, the interface and the
+    // record of the game's ending stay the caller's.
+    ChessGame(ChessBoard& board, ChessUI& ui, ChessPlayer* white, ChessPlayer* black, GameRecord& record);
     virtual ~ChessGame();
     ChessGame(const ChessGame&) = delete;
     ChessGame& operator=(const ChessGame&) = delete;
@@ -30,6 +32,7 @@ public:
     ChessPlayer* whitePlayer;
     ChessPlayer* blackPlayer;
     ChessUI& ui;
+    GameRecord& record;
     std::unique_ptr<char[]> autoSaveName;
 
 private:

@@ -123,14 +123,14 @@ bool ChessUI_stdio::NewTurn(int& source, int& dest) {
 // set up, moves taken back): its ending is news again, and its log restarts.
 void ChessUI_stdio::BeginPosition(bool recordable) {
     settings.gameOver = false;
-    SetGameRecordable(recordable && !settings.analyzing);
-    ResumeGame();
+    record.SetRecordable(recordable && !settings.analyzing);
+    record.Resume();
     DeleteWorkingFile(GameLogName);
 }
 
 bool ChessUI_stdio::SetUpFrom(ChessBoard& board, std::string_view fen, const char* command) {
     std::string error;
-    if (!SetUpPosition(board, fen, error)) {
+    if (!SetUpPosition(board, fen, gameStart, error)) {
         std::fprintf(output, "Error (illegal position: %s): %s\n", error.c_str(), command);
         return false;
     }
@@ -192,7 +192,7 @@ bool ChessUI_stdio::InputMove(ChessBoard& board, int& source, int& dest) {
         }
         if (command == "exit") {
             s.analyzing = false;
-            SetGameRecordable(gameStart.FromInitial());
+            record.SetRecordable(gameStart.FromInitial());
             return NewTurn(source, dest);
         }
         const bool goAnswered = s.goAnswered;
@@ -222,7 +222,7 @@ bool ChessUI_stdio::InputMove(ChessBoard& board, int& source, int& dest) {
             if (EditPosition(board)) return NewTurn(source, dest);
             if (s.quit) return false;
         } else if (command == "undo" || command == "remove") {
-            if (TakeBackPlies(board, command == "undo" ? UndoPlies : RemovePlies)) {
+            if (TakeBackPlies(board, gameStart, command == "undo" ? UndoPlies : RemovePlies)) {
                 BeginPosition(gameStart.FromInitial());
                 return NewTurn(source, dest);
             }
@@ -230,7 +230,7 @@ bool ChessUI_stdio::InputMove(ChessBoard& board, int& source, int& dest) {
         } else if (command == "analyze") {
             s.analyzing = true;
             postThinking = true;
-            SetGameRecordable(false);
+            record.SetRecordable(false);
             return NewTurn(source, dest);
         } else if (command == "protover") {
             std::fprintf(output, "feature colors=0 myname=\"Tolvane KZ %s by Quennick\"", VersionText);
@@ -247,7 +247,7 @@ bool ChessUI_stdio::InputMove(ChessBoard& board, int& source, int& dest) {
             }
         } else if (command == "result") {
             // The GUI's word on how the game ended, unless it is known already.
-            SettleGame(board, ResultOfResultLine(rest));
+            record.Settle(board, ResultOfResultLine(rest));
             // The whole of a line that did not fit is thrown away, piece by piece.
             for (char piece[LineSize]; std::strchr(line, '\n') == nullptr && ReadLine(piece, sizeof piece);)
                 std::memcpy(line, piece, sizeof piece);
@@ -290,7 +290,7 @@ bool ChessUI_stdio::InputMove(ChessBoard& board, int& source, int& dest) {
             std::fprintf(output, "feature done=0\n");
         } else if (command == "resign" || command == "iwin") {
             const bool whiteLoses = board.WhiteToMove() == (command == "resign");
-            SettleGame(board, whiteLoses ? BlackWins : WhiteWins);
+            record.Settle(board, whiteLoses ? BlackWins : WhiteWins);
             if (command == "resign") std::fprintf(output, "resign\n");
             s.gameOver = true;
             return false;

@@ -11,25 +11,15 @@ GameResultRecorder recordGameResult = RecordGameInLearnTree;
 
 namespace {
 
-bool gameSettled = false;
-bool gameRecordable = true;
-
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 }  // namespace
 
-void SettleGame(const ChessBoard& board, GameResult result) {
-    if (gameSettled) return;
-    gameSettled = true;
-    if (gameRecordable) recordGameResult(board, result);
+void GameRecord::Settle(const ChessBoard& board, GameResult result) {
+    if (settled) return;
+    settled = true;
+    if (recordable) recordGameResult(board, result);
 }
-
-bool GameSettled() { return gameSettled; }
-
-void ResumeGame() { gameSettled = false; }
-
-void SetGameRecordable(bool recordable) { gameRecordable = recordable; }
-bool GameRecordable() { return gameRecordable; }
 
 GameResult ResultOfResultLine(std::string_view rest) {
     std::size_t start = 0;

@@ -20,18 +20,28 @@ void RecordGameInLearnTree(const ChessBoard& board, GameResult result);
 using GameResultRecorder = void (*)(const ChessBoard& board, GameResult result);
 extern GameResultRecorder recordGameResult;
 
-// The game on board has ended with result (Draw also for an ending without a
-// known result): reported to the learning tree unless this ending is known
-// already.
-void SettleGame(const ChessBoard& board, GameResult result);
-bool GameSettled();
-// A move was made or a game begins: the next ending is news again.
-void ResumeGame();
-// Whether the running game's ending may be recorded: only a game played from
-// the initial position, outside analysis, follows the tree's lines. An
-// ending of any other game is settled without a record.
-void SetGameRecordable(bool recordable);
-bool GameRecordable();
+// The ending of the running game, as the game driver and the command loop
+// learn of it. The console interface keeps it for all the games of the
+// process, since news of an ending may come after its game has returned.
+class GameRecord {
+public:
+    // The game on board has ended with result (Draw also for an ending
+    // without a known result): reported to the learning tree unless this
+    // ending is known already.
+    void Settle(const ChessBoard& board, GameResult result);
+    bool Settled() const { return settled; }
+    // A move was made or a game begins: the next ending is news again.
+    void Resume() { settled = false; }
+    // Whether the running game's ending may be recorded: only a game played
+    // from the initial position, outside analysis, follows the tree's lines.
+    // An ending of any other game is settled without a record.
+    void SetRecordable(bool value) { recordable = value; }
+    bool Recordable() const { return recordable; }
+
+private:
+    bool settled = false;
+    bool recordable = true;
+};
 
 // The result named by the text after the "result" command: its first word
 // "1-0" or "0-1". A draw, an aborted game ("*"), a missing or unknown word:

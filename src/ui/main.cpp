@@ -66,8 +66,9 @@ int main() {
             white = new (std::nothrow) ProtocolPlayer(ui, *gui, *engine, true);
             black = new (std::nothrow) ProtocolPlayer(ui, *gui, *engine, false);
         }
-        ChessGame game(board, ui, white, black);  // a missing player stops RunGame
-        if (!game.SetAutoSaveFile(GameFileName)) {
+        ChessGame game(board, ui, white, black, ui.record);  // a missing player stops RunGame
+        // The file holds moves from the initial position; a set-up game has none such.
+        if (!game.SetAutoSaveFile(ui.gameStart.FromInitial() ? GameFileName : nullptr)) {
             std::fprintf(stderr, "Error:  Auto-save '%s' option has failed (out of memory?)\a\n", GameFileName);
             return 1;
         }

@@ -5,15 +5,13 @@
 #include "core/board_traits.h"
 #include "core/fen.h"
 
-GameStart gameStart;
-
-bool SetUpPosition(ChessBoard& board, std::string_view fen, std::string& error) {
+bool SetUpPosition(ChessBoard& board, std::string_view fen, GameStart& start, std::string& error) {
     // Tried on a board of its own first: a refused record must leave the
     // game's board as it was, not in the initial position.
     ChessBoard trial;
     if (!SetBoardFromFen(trial, fen, error)) return false;
     SetBoardFromFen(board, fen, error);
-    gameStart.fen = std::string(fen);
+    start.fen = std::string(fen);
     return true;
 }
 
@@ -93,14 +91,14 @@ std::string BoardEditor::Fen() const {
     return fen;
 }
 
-bool TakeBackPlies(ChessBoard& board, int plies) {
+bool TakeBackPlies(ChessBoard& board, const GameStart& start, int plies) {
     const int played = board.GetCurrentPlyNumber();
     if (plies <= 0 || plies > played || played > MaxGameHistory) return false;
     std::vector<Move> moves;
     for (int i = 0; i < played - plies; ++i) moves.push_back(board.GetPastMove(i));
     std::string error;
-    if (gameStart.FromInitial()) board.Init();
-    else SetBoardFromFen(board, gameStart.fen, error);
+    if (start.FromInitial()) board.Init();
+    else SetBoardFromFen(board, start.fen, error);
     for (Move move : moves) {
         move.source = std::uint8_t(move.From());  // the make marks the check again
         UnmoveInfo info;

@@ -15,12 +15,11 @@ struct GameStart {
     std::string fen;
     bool FromInitial() const { return fen.empty(); }
 };
-extern GameStart gameStart;
 
 // Sets board to the position of fen and makes it the game's start. A record
 // that is malformed or no game can reach changes nothing and puts the reason
 // into error.
-bool SetUpPosition(ChessBoard& board, std::string_view fen, std::string& error);
+bool SetUpPosition(ChessBoard& board, std::string_view fen, GameStart& start, std::string& error);
 
 // The board editor: starts from the position on the board, with White's men
 // current. Each line is one of "#" (clear the board), "c" (the other colour),
@@ -42,4 +41,4 @@ private:
 
 // Takes the last plies back by replaying the game from its start; false
 // (nothing changed) when fewer were played or the history no longer holds them.
-bool TakeBackPlies(ChessBoard& board, int plies);
+bool TakeBackPlies(ChessBoard& board, const GameStart& start, int plies);

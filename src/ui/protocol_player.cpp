@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -17,8 +18,6 @@
 #include "ui/game_record.h"
 #include "ui/human_player.h"
 #include "ui/ui_stdio.h"
-
-int analysisInput = 0;
 
 namespace {
 
@@ -104,11 +103,11 @@ ProtocolPlayer::ProtocolPlayer(ChessUI_stdio& ui, HumanChessPlayer& guiPlayer, C
     : ChessPlayer(ui), console(ui), gui(guiPlayer), engine(enginePlayer), white(playsWhite) {}
 
 bool ProtocolPlayer::EngineMove(ChessBoard& board, Move& move, std::int32_t& timeSpent) {
-    engine.useOpeningBook = engine.useLearnTree = GameRecordable();
+    engine.useOpeningBook = engine.useLearnTree = console.record.Recordable();
     PlanEngineMove(engine, board.GetCurrentPlyNumber());
     SearchSignal signal{SearchRequest::None};
     engine.signal = &signal;
-    LineWatch watch(analysisInput, signal, LineWatch::For::EngineMove);
+    LineWatch watch(::fileno(console.input), signal, LineWatch::For::EngineMove);
     const bool played = engine.ChooseMove(board, move, timeSpent);
     watch.Join();
     engine.signal = nullptr;
@@ -132,7 +131,7 @@ void ProtocolPlayer::Analyse(ChessBoard& board) {
     engine.SetSearchDepth(SearchDepthLimit);  // analysis runs as deep as a search may
     Move move;
     std::int32_t timeSpent = 0;
-    LineWatch watch(analysisInput, signal, LineWatch::For::Analysis);
+    LineWatch watch(::fileno(console.input), signal, LineWatch::For::Analysis);
     engine.ChooseMove(board, move, timeSpent);
     watch.Join();
     engine.signal = nullptr;

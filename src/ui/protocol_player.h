@@ -25,7 +25,3 @@ private:
     bool white;
     bool abandoned = false;  // the last search was abandoned by a line the loop has yet to read
 };
-
-// The input watched while the engine searches: a line that arrives stops an
-// analysis, and "?" or a result line stops the engine's own search. -1: no watch.
-extern int analysisInput;

@@ -11,6 +11,8 @@
 
 #include "ui/command_loop.h"
 #include "ui/engine_messages.h"
+#include "ui/game_record.h"
+#include "ui/position_setup.h"
 
 class ComputerChessPlayer;
 
@@ -58,6 +60,8 @@ public:
     // carries over from one to the next.
     WinBoardSettings settings;
     ConsoleReport report;
+    GameStart gameStart;  // of the running game
+    GameRecord record;    // how the running game, or the last one, ended
     // What CreatePlayer chose for each side.
     enum class PlayerKind { Unset, Human, Computer };
     PlayerKind whitePlayerKind = PlayerKind::Unset;

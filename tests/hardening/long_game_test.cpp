@@ -40,7 +40,7 @@ TEST_F(LongGameTest, SixteenHundredPliesPastTheFullHistory) {
     Console console;
     ChessUI_stdio ui(console.in, console.out);
     ChessGame game(board, ui, new ScriptedPlayer(ui, Repeat({"g1f3", "f3g1"}, Plies / 2)),
-                   new ScriptedPlayer(ui, Repeat({"e8d8", "d8e8"}, Plies / 2)));
+                   new ScriptedPlayer(ui, Repeat({"e8d8", "d8e8"}, Plies / 2)), ui.record);
     ASSERT_TRUE(game.SetAutoSaveFile("chess.gam"));
     game.RunGame();
     ASSERT_EQ(board.GetCurrentPlyNumber(), Plies);

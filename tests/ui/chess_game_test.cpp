@@ -34,7 +34,7 @@ protected:
                                  const std::vector<std::string>& black, const char* fen = InitialFen) {
         FromFen(board, fen);
         ChessGame game(board, ui, new ScriptedPlayer(ui, white, &ui.calls),
-                       new ScriptedPlayer(ui, black, &ui.calls));
+                       new ScriptedPlayer(ui, black, &ui.calls), gameRecord);
         game.RunGame();
         return ui.calls;
     }
@@ -116,7 +116,7 @@ TEST_F(ChessGameTest, NullMoveAsksTheSamePlayerAgainAfterRewritingTheAutoSave) {
         int rewrites = 0;
     };
     auto* white = new Watcher(ui, {"null", "null", "e2e4"});
-    ChessGame game(board, ui, white, new ScriptedPlayer(ui, {}));
+    ChessGame game(board, ui, white, new ScriptedPlayer(ui, {}), gameRecord);
     ASSERT_TRUE(game.SetAutoSaveFile("chess.gam"));
     game.RunGame();
     EXPECT_EQ(white->rewrites, 3);
@@ -130,7 +130,7 @@ TEST_F(ChessGameTest, NullMoveAsksTheSamePlayerAgainAfterRewritingTheAutoSave) {
 TEST_F(ChessGameTest, ACalledOffGameReturnsWithoutAResult) {
     FromFen(board, InitialFen);
     ChessGame game(board, ui, new ScriptedPlayer(ui, {"null", "e2e4", "null", "d2d4"}, &ui.calls),
-                   new ScriptedPlayer(ui, {"e7e5"}, &ui.calls));
+                   new ScriptedPlayer(ui, {"e7e5"}, &ui.calls), gameRecord);
     int asked = 0;
     game.SetCalledOff([&asked] { return ++asked == 2; });
     game.RunGame();
@@ -166,28 +166,31 @@ TEST_F(ChessGameTest, EachEndingFromTheCommandLoopIsRecordedOnce) {
         ChessUI_stdio stdio(console.in, console.out);
         recorded.clear();
         FromFen(board, InitialFen);
-        ChessGame game(board, stdio, new HumanChessPlayer(stdio), new ScriptedPlayer(stdio, {"e7e5", "d7d5"}));
+        ChessGame game(board, stdio, new HumanChessPlayer(stdio), new ScriptedPlayer(stdio, {"e7e5", "d7d5"}),
+                       stdio.record);
         game.RunGame();
         EXPECT_EQ(recorded, c.recorded);
     }
 }
 
 TEST_F(ChessGameTest, AGameThatEndedOnTheBoardIgnoresTheGuisResultAndQuit) {
-    // Black mates, then the GUI's result and quit reach the loop of the game
-    // waiting outside.
-    EXPECT_EQ(Run({"f2f3", "g2g4"}, {"e7e5", "d8h4"}).back(), "result 2");
+    // Black mates, then the GUI's result and quit reach the command loop,
+    // which waits for the next game.
     Console console("result 0-1 {Black mates}\nquit\n");
     ChessUI_stdio stdio(console.in, console.out);
-    ChessBoard outer;
-    int source = 0, dest = 0;
-    EXPECT_FALSE(stdio.InputMove(outer, source, dest));
-    EXPECT_TRUE(GameSettled());
+    FromFen(board, InitialFen);
+    ChessGame(board, stdio, new ScriptedPlayer(stdio, {"f2f3", "g2g4"}), new ScriptedPlayer(stdio, {"e7e5", "d8h4"}),
+              stdio.record)
+        .RunGame();
+    EXPECT_NE(console.Output().find("Black wins.\ncomputer mates\n"), std::string::npos);
+    EXPECT_FALSE(stdio.AwaitNextGame(board)) << "quit";
+    EXPECT_TRUE(stdio.record.Settled());
     EXPECT_EQ(recorded, std::vector<GameResult>{BlackWins});
 }
 
 TEST_F(ChessGameTest, MissingPlayerIsFatal) {
     FromFen(board, InitialFen);
-    ChessGame game(board, ui, new ScriptedPlayer(ui, {}), nullptr);
+    ChessGame game(board, ui, new ScriptedPlayer(ui, {}), nullptr, gameRecord);
     EXPECT_EXIT(game.RunGame(), ::testing::ExitedWithCode(1),
                 "Fatal chess error: Chess player\\(s\\) not initialized!");
 }

@@ -25,15 +25,21 @@ struct Reply {
     int source = -1, dest = -1;
     std::string output;
     WinBoardSettings settings;
+    GameStart gameStart;
+    GameRecord record;
 };
 
-Reply Input(const std::string& script, ChessBoard& board) {
+// The game on board began from start.
+Reply Input(const std::string& script, ChessBoard& board, const GameStart& start = {}) {
     Console console(script);
     ChessUI_stdio ui(console.in, console.out);
+    ui.gameStart = start;
     Reply reply{};
     reply.result = ui.InputMove(board, reply.source, reply.dest);
     reply.output = console.Output();
     reply.settings = ui.settings;
+    reply.gameStart = ui.gameStart;
+    reply.record = ui.record;
     return reply;
 }
 
@@ -75,17 +81,17 @@ TEST_F(CommandLoopTest, SetUpPositions) {
         SCOPED_TRACE(c.script);
         ChessBoard board;
         Play(board, "e2e4 e7e5");
-        SetGameRecordable(true);
         const Reply r = Input(c.script + "quit\n", board);
         EXPECT_TRUE(r.result);
         EXPECT_EQ(r.dest, 0) << "a null move: the driver asks the side to move again";
+        EXPECT_TRUE(r.settings.nextGame) << "the running game is called off";
         EXPECT_EQ(r.output, c.output);
         ChessBoard expected;
         if (!c.fen.empty()) FromFen(expected, c.fen.c_str());
         EXPECT_TRUE(board.IsSamePosition(expected));
         EXPECT_EQ(board.GetCurrentPlyNumber(), 0);
-        EXPECT_EQ(GameRecordable(), c.recordable);
-        EXPECT_EQ(gameStart.FromInitial(), c.fen.empty());
+        EXPECT_EQ(r.record.Recordable(), c.recordable);
+        EXPECT_EQ(r.gameStart.FromInitial(), c.fen.empty());
     }
     const std::pair<std::string, std::string> refused[] = {
         {"setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1", "setboard"},
@@ -100,7 +106,6 @@ TEST_F(CommandLoopTest, SetUpPositions) {
         ChessBoard board;
         Play(board, "e2e4 e7e5");
         ChessBoard before(board);
-        SetGameRecordable(true);
         const Reply r = Input(script + "\nd2d4\n", board);
         EXPECT_TRUE(r.result);
         EXPECT_EQ(r.source, MakeSquare(3, 1)) << "the loop reads on to the next move";
@@ -108,7 +113,8 @@ TEST_F(CommandLoopTest, SetUpPositions) {
             << r.output;
         EXPECT_TRUE(board.IsSamePosition(before));
         EXPECT_EQ(board.GetCurrentPlyNumber(), 2);
-        EXPECT_TRUE(GameRecordable());
+        EXPECT_TRUE(r.record.Recordable());
+        EXPECT_FALSE(r.settings.nextGame);
     }
 }
 
@@ -134,13 +140,13 @@ TEST_F(CommandLoopTest, TakeBacks) {
         SCOPED_TRACE(std::string(c.moves) + " " + c.command);
         ChessBoard board, expected;
         std::string error;
-        gameStart = GameStart{};
+        GameStart start;
         if (c.start != nullptr) {
-            ASSERT_TRUE(SetUpPosition(board, c.start, error));
+            ASSERT_TRUE(SetUpPosition(board, c.start, start, error));
             FromFen(expected, c.start);
         }
         Play(board, c.moves);
-        const Reply r = Input(std::string(c.command) + "\nquit\n", board);
+        const Reply r = Input(std::string(c.command) + "\nquit\n", board, start);
         if (c.after == nullptr) {
             EXPECT_FALSE(r.result);
             EXPECT_EQ(r.output, "\n\nError (no move to take back): " + std::string(c.command) + "\n");
@@ -190,7 +196,8 @@ TEST_F(CommandLoopTest, EndsAndNullMove) {
 }
 
 // Who plays the side to move after each command: a command that changes it
-// hands back a null move, so the driver asks again under the new settings.
+// hands back a null move, so the driver asks again under the new settings;
+// "new" also calls the running game off, for the next one.
 TEST_F(CommandLoopTest, ForceGoNewWhiteBlack) {
     struct Case {
         const char* moves;
@@ -198,15 +205,16 @@ TEST_F(CommandLoopTest, ForceGoNewWhiteBlack) {
         bool nullMove;  // else the loop read on to its end
         bool engineWhite, engineBlack;  // who the engine plays now (force counts as neither)
         int plies;
+        bool nextGame;
     };
     const Case cases[] = {
-        {"", "force\n", false, false, false, 0},
-        {"", "force\ngo\n", true, true, false, 0},
-        {"e2e4", "force\ngo\n", true, false, true, 1},
-        {"e2e4", "force\nnew\n", true, false, true, 0},
-        {"e2e4", "force\nwhite\n", true, true, false, 1},
-        {"", "black\n", true, false, true, 0},
-        {"e2e4 e7e5", "new\n", true, false, true, 0},
+        {"", "force\n", false, false, false, 0, false},
+        {"", "force\ngo\n", true, true, false, 0, false},
+        {"e2e4", "force\ngo\n", true, false, true, 1, false},
+        {"e2e4", "force\nnew\n", true, false, true, 0, true},
+        {"e2e4", "force\nwhite\n", true, true, false, 1, false},
+        {"", "black\n", true, false, true, 0, false},
+        {"e2e4 e7e5", "new\n", true, false, true, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.moves) + " / " + c.script);
@@ -220,6 +228,7 @@ TEST_F(CommandLoopTest, ForceGoNewWhiteBlack) {
         EXPECT_EQ(r.settings.EngineMoves(true), c.engineWhite);
         EXPECT_EQ(r.settings.EngineMoves(false), c.engineBlack);
         EXPECT_EQ(board.GetCurrentPlyNumber(), c.plies);
+        EXPECT_EQ(r.settings.nextGame, c.nextGame);
         EXPECT_EQ(r.output, "\n\n");
     }
 }
@@ -270,14 +279,15 @@ TEST_F(CommandLoopTest, ResignAndIwinSettleTheGameForTheSideToMove) {
         ChessBoard board;
         Play(board, c.moves);
         recorded.clear();
-        ResumeGame();
-        const Reply r = Input(std::string(c.command) + "\n", board);
-        EXPECT_FALSE(r.result);
-        EXPECT_EQ(r.output, c.output);
+        Console console(std::string(c.command) + "\n" + c.command + "\n");
+        ChessUI_stdio ui(console.in, console.out);
+        int source = -1, dest = -1;
+        EXPECT_FALSE(ui.InputMove(board, source, dest));
+        EXPECT_EQ(console.Output(), c.output);
         EXPECT_EQ(recorded, std::vector<GameResult>{c.result});
-        EXPECT_TRUE(GameSettled());
+        EXPECT_TRUE(ui.record.Settled());
         // Said again about the same ending, it adds nothing.
-        EXPECT_FALSE(Input(std::string(c.command) + "\n", board).result);
+        EXPECT_FALSE(ui.InputMove(board, source, dest));
         EXPECT_EQ(recorded, std::vector<GameResult>{c.result});
     }
 }
@@ -307,7 +317,6 @@ TEST_F(CommandLoopTest, ResultLineSettlesAndEndsTheGame) {
         SCOPED_TRACE(c.lines.substr(0, 40));
         ChessBoard board;
         recorded.clear();
-        ResumeGame();
         Console console(c.lines + "d2d4\n");
         ChessUI_stdio ui(console.in, console.out);
         int source = -1, dest = -1;
@@ -318,7 +327,7 @@ TEST_F(CommandLoopTest, ResultLineSettlesAndEndsTheGame) {
         EXPECT_FALSE(ui.InputMove(board, source, dest));
         EXPECT_EQ(console.Output(), "\n\n\n\nIllegal move: d2d4\n");
         EXPECT_EQ(recorded, std::vector<GameResult>{c.result});
-        EXPECT_TRUE(GameSettled());
+        EXPECT_TRUE(ui.record.Settled());
     }
 }
 

@@ -182,7 +182,8 @@ TEST_F(ConsoleOutputTest, EndOfGameLinesAfterTheLastMove) {
         ChessBoard game;
         FromFen(game, c.fen);
         gameUi.settings.engineIsWhite = gameUi.settings.engineIsBlack = true;  // every move gets its move line
-        ChessGame(game, gameUi, new ScriptedPlayer(gameUi, c.white), new ScriptedPlayer(gameUi, c.black)).RunGame();
+        ChessGame(game, gameUi, new ScriptedPlayer(gameUi, c.white), new ScriptedPlayer(gameUi, c.black), gameUi.record)
+            .RunGame();
         const std::string text = out.Output();
         ASSERT_GE(text.size(), std::strlen(c.ending));
         EXPECT_EQ(text.substr(text.size() - std::strlen(c.ending)), c.ending) << text;

@@ -31,7 +31,9 @@ namespace ui_test {
 
 // Runs the test inside an empty directory of its own, since the engine keeps
 // its files in the working directory; puts the program-wide front-end state
-// back to its start-up values.
+// back to its start-up values, and notes the results given to the learning
+// tree instead of recording them. Games without a console interface record
+// their endings in gameRecord.
 class FrontEndTest : public ::testing::Test {
 protected:
     FrontEndTest() {
@@ -40,12 +42,9 @@ protected:
         previous = std::filesystem::current_path();
         std::filesystem::current_path(dir);
         guiClock = GuiClock{};
-        gameStart = GameStart{};
-        SetGameRecordable(true);
         speech = SpeechState{};
         recordGameResult = [](const ChessBoard&, GameResult result) { recorded.push_back(result); };
         recorded.clear();
-        ResumeGame();
         playSoundFile = [](const char* file) { played.push_back(file); };
         played.clear();
     }
@@ -67,6 +66,7 @@ protected:
 
     inline static std::vector<GameResult> recorded;  // results given to the learning tree
     inline static std::vector<std::string> played;   // sound files played
+    GameRecord gameRecord;
 
     std::filesystem::path dir;
     std::filesystem::path previous;
