@@ -391,6 +391,11 @@ bool LearningFile::LinkNewBranch(LearnBranch& branch, std::int32_t parent, std::
 bool LearningFile::WriteNetResults(const std::int32_t* records, const std::int32_t* netResults, int count) {
     if (count < 1 || count > MaxPendingWrites) return false;
     PendingWrite writes[MaxPendingWrites];
-    for (int i = 0; i < count; ++i) writes[i] = {records[i], NetResultOffset, netResults[i]};
+    for (int i = 0; i < count; ++i) {
+        // Checked before the block goes out: a write meant for a record past
+        // the end would land in the block itself.
+        if (records[i] < 0 || records[i] >= recordCount) return false;
+        writes[i] = {records[i], NetResultOffset, netResults[i]};
+    }
     return MakePendingWrites(writes, count);
 }

@@ -105,8 +105,8 @@ public:
     // becomes the head of its parent's list, a move from the initial position
     // goes right after record 0. last is the index of its last record.
     bool LinkNewLine(LearnBranch* line, int count, std::int32_t parent, std::int32_t& last);
-    // Sets the netResult of count records (at most LearnMaxPlies + 1) in one
-    // go that a killed process cannot leave half done.
+    // Sets the netResult of count records (at most LearnMaxPlies + 1, each
+    // inside the file) in one go that a killed process cannot leave half done.
     bool WriteNetResults(const std::int32_t* records, const std::int32_t* netResults, int count);
 
     bool IsOpen() const { return fd >= 0; }

@@ -237,6 +237,7 @@ TEST_F(LearnTreeTest, GameResultsChangeNetResultAlongThePathOnly) {
 
 TEST_F(LearnTreeTest, ReadsAndWritesStayInsideTheFile) {
     ASSERT_EQ(Store("e2e4", "e7e5", 500, 10), StoredAnew);
+    const Bytes before = ReadFile(file);
     LearnTree tree(file);
     ASSERT_TRUE(tree.OpenForUpdate());
     LearnBranch branch;
@@ -247,8 +248,20 @@ TEST_F(LearnTreeTest, ReadsAndWritesStayInsideTheFile) {
     }
     std::int32_t appended = 0;
     EXPECT_FALSE(tree.LinkNewBranch(branch, 7, appended));  // no such parent: nothing appended
+    // A line or a set of results longer than a path, or results for a record
+    // outside the file, are refused before anything is written.
+    LearnBranch line[LearnMaxPlies + 2];
+    for (int count : {0, LearnMaxPlies + 2}) EXPECT_FALSE(tree.LinkNewLine(line, count, 0, appended)) << count;
+    std::int32_t records[LearnMaxPlies + 2] = {};
+    const std::int32_t netResults[LearnMaxPlies + 2] = {};
+    for (int count : {0, LearnMaxPlies + 2}) EXPECT_FALSE(tree.WriteNetResults(records, netResults, count)) << count;
+    for (std::int32_t outside : {-1, 2, INT32_MAX}) {
+        records[1] = outside;
+        EXPECT_FALSE(tree.WriteNetResults(records, netResults, 2)) << outside;
+    }
     tree.Close();
     EXPECT_EQ(std::filesystem::file_size(file), 2u * Rec);
+    EXPECT_EQ(ReadFile(file), before);
     EXPECT_FALSE(tree.Flush());
 }
 
