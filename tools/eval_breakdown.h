@@ -1,15 +1,17 @@
 // One static evaluation taken apart, as `eval` prints it and as its page
-// draws it: both read the same numbers, so the two never disagree.
+// draws it: both read the evaluator's own trace, so neither can disagree
+// with the evaluator or with the other.
 #pragma once
 
 #include "core/types.h"
-#include "eval/positional.h"
+#include "eval/evaluate.h"
 
 struct EvalBreakdown {
     bool endgame = false;  // the bare-king evaluator: no terms, only the score
-    Score material = 0;    // with the king value of the side to move
-    Score positional = 0;  // what the positional evaluation returned with the trace
-    PositionalTrace trace;
-    Score tempo = 0;
+    EvalTrace trace;       // the normal evaluator's record; unused for the endgame
     Score eval = 0;
+
+    // The material balance with the king of the side to move, as the
+    // evaluator takes it before the positional terms.
+    Score MaterialWithKing() const { return AddScore(trace.material, trace.king); }
 };

@@ -1,8 +1,8 @@
 // tolvane-tool eval [--ply N] [--html OUT] [POSITION]: the static evaluation of a
 // position by the computer player's evaluator for the side to move, with one
 // line per term, or as a page with the terms on the board.
-// The positional lines come from the evaluation's own trace, so they show
-// exactly what the evaluator added.
+// Every line comes from the evaluator's own trace, so it shows exactly what
+// the evaluator added.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "core/board_traits.h"
-#include "eval/material.h"
-#include "eval/positional.h"
+#include "eval/evaluate.h"
 #include "eval_breakdown.h"
 #include "html_eval.h"
 #include "position_args.h"
@@ -31,47 +30,39 @@ int Usage(const char* problem) {
     return 2;
 }
 
-// The material balance with the value of the king of the side to move, as the
-// normal evaluators take it before the positional terms.
-template <Side S> Score MaterialWithKing(const ChessBoard& board) {
-    const SquareIndex king = S == Side::White ? board.wkOffset : board.bkOffset;
-    const Score kingValue = HasAttackForce<Opponent(S)>(board) ? KingShelterTable<S>[king] : KingActivityTable<S>[king];
-    return AddScore(MaterialScore(board.wmaterial, board.bmaterial), S == Side::White ? kingValue : -kingValue);
-}
-
-// The side to move gets a point, and loses one instead while in check.
-Score Tempo(const ChessBoard& board) {
-    const int toMove = board.whiteToMove ? 1 : -1;
-    const bool inCheck = board.whiteToMove ? board.WhiteInCheck() : board.BlackInCheck();
-    return Score(inCheck ? -toMove : toMove);
-}
-
 const char* PieceName(PieceCode piece) {
     static const char* const Names[] = {"pawn", "knight", "bishop", "rook", "queen", "king"};
     return Names[KindOf(piece)];
 }
 
-EvalBreakdown TakeApart(const ChessBoard& board) {
-    EvalBreakdown breakdown;
-    breakdown.positional = PositionalEval(board, &breakdown.trace);
-    breakdown.material = WithSide(board.whiteToMove, [&]<Side S>() { return MaterialWithKing<S>(board); });
-    breakdown.tempo = Tempo(board);
-    return breakdown;
-}
-
+// The lines of the terms the evaluator added; an evaluation that ended
+// before them says why instead.
 void PrintBreakdown(const EvalBreakdown& breakdown) {
-    const PositionalTrace& trace = breakdown.trace;
-    std::printf("material: %d\n", int(breakdown.material));
-    std::printf("white king: %d\n", int(trace.whiteKing));
-    std::printf("black king: %d\n", int(trace.blackKing));
-    for (int i = 0; i < trace.pieceCount; ++i) {
-        const PositionalTrace::Piece& p = trace.pieces[i];
+    const EvalTrace& trace = breakdown.trace;
+    if (breakdown.endgame) {
+        std::printf("endgame: yes\n");
+        return;
+    }
+    switch (trace.end) {
+    case EvalEnd::Mated: std::printf("checkmate: yes\n"); return;
+    case EvalEnd::Stalemate: std::printf("stalemate: yes\n"); return;
+    case EvalEnd::DrawnByRule: std::printf("draw: yes\n"); return;
+    case EvalEnd::Lazy:
+    case EvalEnd::AllTerms: break;
+    }
+    std::printf("material: %d\n", int(breakdown.MaterialWithKing()));
+    if (trace.end == EvalEnd::Lazy) return;
+    const PositionalTrace& terms = trace.positionalTerms;
+    std::printf("white king: %d\n", int(terms.whiteKing));
+    std::printf("black king: %d\n", int(terms.blackKing));
+    for (int i = 0; i < terms.pieceCount; ++i) {
+        const PositionalTrace::Piece& p = terms.pieces[i];
         std::printf("%s %s %c%c: %d\n", (p.piece & WhiteMask) ? "white" : "black", PieceName(p.piece),
                     char('a' + FileOf(p.square)), char('1' + RankOf(p.square)), int(p.value));
     }
-    std::printf("pawn majority: %d\n", int(trace.pawnMajority));
-    std::printf("bishop pair: %d\n", int(trace.bishopPair));
-    std::printf("tempo: %d\n", int(breakdown.tempo));
+    std::printf("pawn majority: %d\n", int(terms.pawnMajority));
+    std::printf("bishop pair: %d\n", int(terms.bishopPair));
+    std::printf("tempo: %d\n", int(trace.tempo));
 }
 
 int RunEval(int argc, char** argv) {
@@ -100,14 +91,18 @@ int RunEval(int argc, char** argv) {
     ToolSearchUI ui(false);
     auto player = RepeatablePlayer(ui);
     player->SelectEvaluators(board);
-    const ComputerChessPlayer::Evaluator evaluator = board.whiteToMove ? player->whiteEval : player->blackEval;
-
     EvalBreakdown breakdown;
-    if (evaluator == &ComputerChessPlayer::EndgameEval)
+    const ComputerChessPlayer::Evaluator evaluator =
+        WithSide(board.whiteToMove, [&]<Side S>() { return player->EvaluatorFor<S>(); });
+    if (evaluator == &ComputerChessPlayer::EndgameEval) {
         breakdown.endgame = true;
-    else
-        breakdown = TakeApart(board);
-    breakdown.eval = ((*player).*evaluator)(board, int(ply), WideAlpha, WideBeta);
+        breakdown.eval = player->EndgameEval(board, int(ply), WideAlpha, WideBeta);
+    } else {
+        // The player's normal evaluator, asked for its trace.
+        const EvalContext context{int(ply), WideAlpha, WideBeta, player->evaluations};
+        breakdown.eval =
+            WithSide(board.whiteToMove, [&]<Side S>() { return ToMoveScore<S>(board, context, breakdown.trace); });
+    }
 
     if (page) {
         if (!WriteEvalPage(page, board, breakdown, error)) {
@@ -116,10 +111,7 @@ int RunEval(int argc, char** argv) {
         }
         return 0;
     }
-    if (breakdown.endgame)
-        std::printf("endgame: yes\n");
-    else
-        PrintBreakdown(breakdown);
+    PrintBreakdown(breakdown);
     std::printf("eval: %d\n", int(breakdown.eval));
     return 0;
 }
@@ -132,8 +124,9 @@ RegisterToolCommand registration{
     "line per pawn and piece ('white knight c3: 5', from its owner's point of view),\n"
     "'pawn majority:', 'bishop pair:' and 'tempo:' (from White's point of view), and\n"
     "last 'eval: S'. A bare king against a rook or a queen prints 'endgame: yes'\n"
-    "instead of the terms. For a mated, stalemated or drawn position eval is the\n"
-    "mate or draw score.\n"
+    "instead of the terms; so does a position the evaluator scores before any term,\n"
+    "with 'checkmate: yes', 'stalemate: yes' or 'draw: yes' (a draw by rule), and\n"
+    "eval is then the mate or draw score.\n"
     "With --html OUT it writes the same numbers instead as one self-contained page\n"
     "OUT to open in a browser: the board with each piece's term on its square,\n"
     "coloured from bad to good for its owner, the side totals, the material and\n"

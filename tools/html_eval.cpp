@@ -12,17 +12,36 @@ void AppendSquare(std::string& out, SquareIndex square) {
     out += '"';
 }
 
+// Why an evaluation has no terms to show, or null when it has them.
+const char* NoTermsReason(const EvalBreakdown& b) {
+    if (b.endgame) return "endgame";
+    switch (b.trace.end) {
+    case EvalEnd::Mated: return "checkmate";
+    case EvalEnd::Stalemate: return "stalemate";
+    case EvalEnd::DrawnByRule: return "draw";
+    case EvalEnd::Lazy:
+    case EvalEnd::AllTerms: break;
+    }
+    return nullptr;
+}
+
 // The numbers of the breakdown, each piece as [letter, square, value] in the
 // trace's order and the kings first.
 std::string BreakdownJson(const ChessBoard& board, const EvalBreakdown& b) {
+    const EvalTrace& t = b.trace;
+    const PositionalTrace& terms = t.positionalTerms;
+    const char* const noTerms = NoTermsReason(b);
     std::string json = "{\"fen\":";
     AppendJsonString(json, FenText(board));
-    json += ",\"endgame\":";
-    json += b.endgame ? "true" : "false";
+    json += ",\"noTerms\":";
+    if (noTerms)
+        AppendJsonString(json, noTerms);
+    else
+        json += "null";
     const std::pair<const char*, Score> scalars[] = {
-        {"material", b.material},        {"positional", b.positional}, {"whiteKing", b.trace.whiteKing},
-        {"blackKing", b.trace.blackKing}, {"pawnMajority", b.trace.pawnMajority},
-        {"bishopPair", b.trace.bishopPair}, {"tempo", b.tempo},        {"eval", b.eval}};
+        {"material", b.MaterialWithKing()}, {"positional", t.positional},         {"whiteKing", terms.whiteKing},
+        {"blackKing", terms.blackKing},     {"pawnMajority", terms.pawnMajority}, {"bishopPair", terms.bishopPair},
+        {"tempo", t.tempo},                 {"eval", b.eval}};
     for (const auto& [name, value] : scalars) {
         json += ",\"";
         json += name;
@@ -30,18 +49,18 @@ std::string BreakdownJson(const ChessBoard& board, const EvalBreakdown& b) {
         AppendNumber(json, value);
     }
     json += ",\"pieces\":[";
-    if (!b.endgame) {
+    if (!noTerms) {
         json += "[\"K\",";
         AppendSquare(json, board.wkOffset);
         json += ",";
-        AppendNumber(json, b.trace.whiteKing);
+        AppendNumber(json, terms.whiteKing);
         json += "],[\"k\",";
         AppendSquare(json, board.bkOffset);
         json += ",";
-        AppendNumber(json, b.trace.blackKing);
+        AppendNumber(json, terms.blackKing);
         json += "]";
-        for (int i = 0; i < b.trace.pieceCount; ++i) {
-            const PositionalTrace::Piece& p = b.trace.pieces[i];
+        for (int i = 0; i < terms.pieceCount; ++i) {
+            const PositionalTrace::Piece& p = terms.pieces[i];
             json += ",[";
             AppendJsonString(json, std::string(1, PieceRepresentation(p.piece)));
             json += ',';
@@ -118,9 +137,14 @@ function Start() {
     marks[square] = { label: Signed(v), tone: v / (c.toLowerCase() === "k" ? kingScale : pieceScale) };
   DrawBoard(document.getElementById("board"), D.fen, { marks: marks });
 
-  if (D.endgame) {
-    document.getElementById("endgame").textContent =
-      "A bare king against a rook or a queen: the endgame evaluator scores this position as a whole, without terms.";
+  const NoTerms = {
+    endgame: "A bare king against a rook or a queen: the endgame evaluator scores this position as a whole, without terms.",
+    checkmate: "The side to move is checkmated: the score is the mate's, without terms.",
+    stalemate: "The side to move is stalemated: the score is the draw's, without terms.",
+    draw: "A draw by rule: the score is the draw's, without terms.",
+  };
+  if (D.noTerms) {
+    document.getElementById("endgame").textContent = NoTerms[D.noTerms];
     document.body.dataset.openedMs = Math.round(performance.now());
     document.body.dataset.ready = "1";
     return;

@@ -68,40 +68,31 @@ template <Side S> int SidePieceTerms(const ChessBoard& board, const PawnStructur
 
 }  // namespace
 
-Score PositionalEval(const ChessBoard& board, PositionalTrace* trace) {
-    const Score whiteKing = WhiteKingTerm(board);
-    const Score blackKing = BlackKingTerm(board);
-    Score v = AddScore(whiteKing, -blackKing);
-    if (trace) {
-        trace->whiteKing = whiteKing;
-        trace->blackKing = blackKing;
-        trace->pieceCount = 0;
-    }
+Score PositionalEval(const ChessBoard& board) {
+    Score v = AddScore(WhiteKingTerm(board), -BlackKingTerm(board));
+    const PawnStructure& pawns = FindPawnStructure(board);
+    v = AddScore(v, pawns.shapeSum + SidePieceTerms<Side::White>(board, pawns) -
+                        SidePieceTerms<Side::Black>(board, pawns));
+    return AddScore(AddScore(v, PawnMajority(board)), BishopPair(board));
+}
 
-    if (!trace) {
-        const PawnStructure& pawns = FindPawnStructure(board);
-        v = AddScore(v, pawns.shapeSum + SidePieceTerms<Side::White>(board, pawns) -
-                            SidePieceTerms<Side::Black>(board, pawns));
-    } else {
-        // The breakdown lists the pieces rank by rank, files a to h, each
-        // with its whole term.
-        for (int rank = 0; rank < 8; ++rank) {
-            for (SquareIndex s = MakeSquare(0, rank), end = s + 8; s < end; ++s) {
-                const PieceCode piece = board.board[s];
-                if (piece == Empty || (piece & (WKing | BKing) & 0xFFFF)) continue;
-                const Score term = PieceTerm(board, s, piece);
-                v = AddScore(v, (piece & WhiteMask) ? term : -term);
-                trace->pieces[trace->pieceCount++] = {piece, s, term};
-            }
+Score PositionalEval(const ChessBoard& board, PositionalTrace& trace) {
+    trace.whiteKing = WhiteKingTerm(board);
+    trace.blackKing = BlackKingTerm(board);
+    Score v = AddScore(trace.whiteKing, -trace.blackKing);
+    // The breakdown lists the pieces rank by rank, files a to h, each with
+    // its whole term.
+    trace.pieceCount = 0;
+    for (int rank = 0; rank < 8; ++rank) {
+        for (SquareIndex s = MakeSquare(0, rank), end = s + 8; s < end; ++s) {
+            const PieceCode piece = board.board[s];
+            if (piece == Empty || (piece & (WKing | BKing) & 0xFFFF)) continue;
+            const Score term = PieceTerm(board, s, piece);
+            v = AddScore(v, (piece & WhiteMask) ? term : -term);
+            trace.pieces[trace.pieceCount++] = {piece, s, term};
         }
     }
-
-    const Score majority = PawnMajority(board);
-    const Score pair = BishopPair(board);
-    v = AddScore(AddScore(v, majority), pair);
-    if (trace) {
-        trace->pawnMajority = majority;
-        trace->bishopPair = pair;
-    }
-    return v;
+    trace.pawnMajority = PawnMajority(board);
+    trace.bishopPair = BishopPair(board);
+    return AddScore(AddScore(v, trace.pawnMajority), trace.bishopPair);
 }

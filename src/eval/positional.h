@@ -21,4 +21,8 @@ struct PositionalTrace {
     Score bishopPair = 0;
 };
 
-Score PositionalEval(const ChessBoard& board, PositionalTrace* trace = nullptr);
+Score PositionalEval(const ChessBoard& board);
+// The same score, each term recorded in trace. A separate path, visiting the
+// pieces by square and each with its whole term, so that the search's
+// evaluation carries no test for a trace.
+Score PositionalEval(const ChessBoard& board, PositionalTrace& trace);

@@ -27,7 +27,7 @@ inline SquareIndex FlipSquare(SquareIndex sq) { return MakeSquare(FileOf(sq), 7 
 // The term PositionalEval gave the piece on sq, from its owner's point of view.
 inline Score TracedTerm(const ChessBoard& board, SquareIndex sq) {
     PositionalTrace trace;
-    PositionalEval(board, &trace);
+    PositionalEval(board, trace);
     for (int i = 0; i < trace.pieceCount; ++i)
         if (trace.pieces[i].square == sq) return trace.pieces[i].value;
     ADD_FAILURE() << "no piece term for square " << sq;

@@ -1,5 +1,6 @@
 // tolvane-tool eval and search run as programs: the breakdown format, the
-// evaluator's result, errors, and mates found in the bare-king ending.
+// evaluator's result, evaluations without terms, errors, and mates found in
+// the bare-king ending.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -99,6 +100,26 @@ TEST(EvalTool, EndgameEvaluatorHasNoBreakdown) {
     const ToolRun run = Eval("4k3/8/4K3/8/8/8/8/7R w - - 0 1", 3);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.Lines(), (std::vector<std::string>{"endgame: yes", "eval: 10704"}));
+}
+
+// An evaluation that ends before its terms (no move, or a draw by rule) lists
+// none, as the evaluator added none, and says why.
+TEST(EvalTool, AnEvaluationWithoutTermsSaysWhy) {
+    struct Case {
+        const char* fen;
+        std::vector<std::string> lines;
+    } const cases[] = {
+        {"R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", {"checkmate: yes", "eval: 29980"}},
+        {"7k/5Q2/6K1/8/8/p7/P7/8 b - - 0 1", {"stalemate: yes", "eval: 0"}},
+        {"4k3/8/8/8/8/8/8/1N2K1N1 w - - 0 1", {"draw: yes", "eval: 0"}},
+        {"4k3/8/8/8/8/8/P7/4K3 w - - 99 80", {"draw: yes", "eval: 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        const ToolRun run = Eval(c.fen, 2);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.Lines(), c.lines);
+    }
 }
 
 TEST(EvalTool, BadArgumentsExitWithStatusTwo) {

@@ -1,6 +1,11 @@
 // The normal evaluators: mate and stalemate, the draw rules, the material and
 // king score with its lazy return, the tempo point and the pull toward 0 by
-// ply; and the choice of evaluators for a search.
+// ply, the trace of their terms; and the choice of evaluators for a search.
+#include <cstdlib>
+#include <utility>
+
+#include "core/board_traits.h"
+#include "eval/evaluate.h"
 #include "eval/material.h"
 #include "eval_fixture.h"
 #include "search/computer_player.h"
@@ -109,6 +114,67 @@ TEST_F(EvaluateTest, KingWithoutAnAttackerHeadsForTheCentre) {
     const Score corner = Evaluate("4k3/8/8/8/8/8/8/K6R w - - 0 1", 1, 30000, 30500);
     EXPECT_EQ(centre - corner, KingActivityTable<Side::White>[Sq("e4")] - KingActivityTable<Side::White>[Sq("a1")]);
     EXPECT_EQ(centre, MaterialScore(85, 35) + 20);
+}
+
+// The traced evaluation scores as the search's does, stops where it does, and
+// its terms add up to the score: every term the evaluator adds is recorded.
+TEST(EvalTrace, TermsAddUpToTheEvaluatorsScore) {
+    struct Case {
+        const char* fen;
+        int ply, alpha, beta;
+        EvalEnd end;
+    };
+    const Case cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 0, -RootWindow, RootWindow, EvalEnd::AllTerms},
+        {"r1bqk2r/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQkq - 0 8", 7, -RootWindow, RootWindow, EvalEnd::AllTerms},
+        // Material and king -978: just inside the lazy margin below alpha, and just beyond it.
+        {"3q1rk1/1P3ppp/8/8/8/8/5PPP/3R2K1 b - - 0 1", 3, -758, -700, EvalEnd::AllTerms},
+        {"3q1rk1/1P3ppp/8/8/8/8/5PPP/3R2K1 b - - 0 1", 3, -757, -700, EvalEnd::Lazy},
+        {"4k3/8/8/8/8/8/4r3/4K2N w - - 0 1", 2, -RootWindow, RootWindow, EvalEnd::AllTerms},  // in check
+        {"8/2k5/3p4/p2P1p2/P2P1P2/8/3K4/8 w - - 0 1", 4, -RootWindow, RootWindow, EvalEnd::AllTerms},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 1, 300, 400, EvalEnd::Lazy},
+        {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 1, 30000, 30500, EvalEnd::Lazy},
+        {"R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", 5, -RootWindow, RootWindow, EvalEnd::Mated},
+        {"7k/5Q2/6K1/8/8/p7/P7/8 b - - 0 1", 5, -RootWindow, RootWindow, EvalEnd::Stalemate},
+        {"4k3/8/8/8/8/8/P7/4K3 w - - 99 80", 1, -RootWindow, RootWindow, EvalEnd::DrawnByRule},
+    };
+    for (const Case& c : cases) {
+        for (const bool flipped : {false, true}) {
+            const std::string fen = flipped ? FlipFen(c.fen) : c.fen;
+            SCOPED_TRACE(fen);
+            auto board = BoardFromFen(fen);
+            std::int32_t evaluations = 0;
+            // The twin's window is the mirror of the position's.
+            const EvalContext context{c.ply, Score(flipped ? -c.beta : c.alpha), Score(flipped ? -c.alpha : c.beta),
+                                      evaluations};
+            // A trace full of leftovers: the evaluator must overwrite what it reports.
+            EvalTrace trace;
+            trace.material = trace.king = trace.positional = trace.tempo = trace.distance = 777;
+            const auto [plain, traced] = WithSide(board->whiteToMove, [&]<Side S>() {
+                return std::pair{ToMoveScore<S>(*board, context), ToMoveScore<S>(*board, context, trace)};
+            });
+            EXPECT_EQ(evaluations, 2);
+            EXPECT_EQ(traced, plain);
+            EXPECT_EQ(trace.score, plain);
+            EXPECT_EQ(trace.end, c.end);
+            if (c.end != EvalEnd::AllTerms && c.end != EvalEnd::Lazy) continue;
+            Score sum = AddScore(trace.material, trace.king);
+            EXPECT_EQ(trace.material, MaterialScore(board->wmaterial, board->bmaterial));
+            if (c.end == EvalEnd::Lazy) {
+                EXPECT_EQ(sum, plain);
+                continue;
+            }
+            const PositionalTrace& terms = trace.positionalTerms;
+            int positional = terms.whiteKing - terms.blackKing + terms.pawnMajority + terms.bishopPair;
+            for (int i = 0; i < terms.pieceCount; ++i)
+                positional += (terms.pieces[i].piece & WhiteMask) ? terms.pieces[i].value : -terms.pieces[i].value;
+            EXPECT_EQ(trace.positional, WrapScore(positional));
+            EXPECT_EQ(std::abs(trace.tempo), 1);
+            EXPECT_EQ(std::abs(trace.distance), plain == 0 ? 0 : c.ply);
+            sum = AddScore(AddScore(AddScore(sum, trace.positional), trace.tempo), trace.distance);
+            EXPECT_EQ(sum, plain);
+        }
+    }
 }
 
 TEST(SelectEvaluators, NormalPairWithoutABareKingAgainstRookOrQueen) {

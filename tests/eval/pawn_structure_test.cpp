@@ -31,7 +31,7 @@ TEST(PawnStructure, TableAgreesWithTheFullComputationAlongRandomGames) {
                 // A second look finds the entry just stored.
                 ASSERT_TRUE(SameStructure(FindPawnStructure(*board), fresh)) << start << " ply " << ply;
                 PositionalTrace trace;
-                ASSERT_EQ(PositionalEval(*board), PositionalEval(*board, &trace)) << start << " ply " << ply;
+                ASSERT_EQ(PositionalEval(*board), PositionalEval(*board, trace)) << start << " ply " << ply;
                 ++positions;
                 passedPawns += fresh.passed[0] != 0 || fresh.passed[1] != 0;
 

@@ -7,7 +7,7 @@ namespace {
 
 PositionalTrace TraceOf(const std::string& fen) {
     PositionalTrace trace;
-    PositionalEval(*BoardFromFen(fen), &trace);
+    PositionalEval(*BoardFromFen(fen), trace);
     return trace;
 }
 
@@ -74,7 +74,7 @@ TEST(PositionalEval, TraceAddsUpToTheResult) {
         SCOPED_TRACE(fen);
         auto board = BoardFromFen(fen);
         PositionalTrace trace;
-        const Score score = PositionalEval(*board, &trace);
+        const Score score = PositionalEval(*board, trace);
         int sum = trace.whiteKing - trace.blackKing + trace.pawnMajority + trace.bishopPair;
         for (int i = 0; i < trace.pieceCount; ++i)
             sum += (trace.pieces[i].piece & WhiteMask) ? trace.pieces[i].value : -trace.pieces[i].value;

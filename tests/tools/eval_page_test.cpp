@@ -92,19 +92,34 @@ TEST(EvalPage, ShowsTheTextBreakdownOnTheBoard) {
     }
 }
 
-TEST(EvalPage, ABareKingEndgameHasOnlyItsScore) {
+// The bare-king evaluator and a normal one that ends before its terms: the
+// page shows the score and why there is nothing more.
+TEST(EvalPage, APositionWithoutTermsHasOnlyItsScore) {
     SKIP_WITHOUT_CHROMIUM();
-    const std::string position = "'8/8/8/4k3/8/8/8/4K2R w K - 0 1'";
-    const ToolRun text = RunTool("eval " + position);
-    ASSERT_EQ(text.Lines().size(), 2u);
-    ASSERT_EQ(text.Lines()[0], "endgame: yes");
-    const fs::path page = fs::path(testing::TempDir()) / "endgame.html";
-    ASSERT_EQ(RunTool("eval --html '" + page.string() + "' " + position).status, 0);
-    const std::string dom = RenderedPage(page);
-    EXPECT_EQ(TextOf(dom, "eval-score"), Signed(text.Lines()[1].substr(std::string("eval: ").size())));
-    EXPECT_NE(TextOf(dom, "endgame").find("endgame evaluator"), std::string::npos);
-    EXPECT_EQ(dom.find("<text class=\"mark\""), std::string::npos);
-    EXPECT_EQ(AllMatches(dom, std::regex("<g data-square=")).size(), 3u);
+    struct Case {
+        const char* name;
+        const char* position;
+        const char* firstLine;
+        const char* reason;  // in the page's note
+        std::size_t pieces;
+    } const cases[] = {
+        {"endgame", "'8/8/8/4k3/8/8/8/4K2R w K - 0 1'", "endgame: yes", "endgame evaluator", 3},
+        {"checkmate", "'R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1'", "checkmate: yes", "checkmated", 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string position = c.position;
+        const ToolRun text = RunTool("eval " + position);
+        ASSERT_EQ(text.Lines().size(), 2u);
+        ASSERT_EQ(text.Lines()[0], c.firstLine);
+        const fs::path page = fs::path(testing::TempDir()) / (std::string(c.name) + ".html");
+        ASSERT_EQ(RunTool("eval --html '" + page.string() + "' " + position).status, 0);
+        const std::string dom = RenderedPage(page);
+        EXPECT_EQ(TextOf(dom, "eval-score"), Signed(text.Lines()[1].substr(std::string("eval: ").size())));
+        EXPECT_NE(TextOf(dom, "endgame").find(c.reason), std::string::npos);
+        EXPECT_EQ(dom.find("<text class=\"mark\""), std::string::npos);
+        EXPECT_EQ(AllMatches(dom, std::regex("<g data-square=")).size(), c.pieces);
+    }
 }
 
 }  // namespace
