@@ -44,7 +44,7 @@ const char* FindBoardInconsistency(const ChessBoard& board, bool checkBits) {
 }
 
 const char* FindHistoryInconsistency(const ChessBoard& board) {
-    static ChessBoard replay;  // one scratch board for every call
+    thread_local ChessBoard replay;  // one scratch board for every call on a thread
     if (!board.ReplayHistory(replay)) return nullptr;
     constexpr std::uint16_t CastlingBits = WKMoved | WKRMoved | WQRMoved | BKMoved | BKRMoved | BQRMoved;
     if (!std::equal(board.board, board.board + BoardCells, replay.board) ||

@@ -35,9 +35,9 @@ bool ChessBoard::IsDefiniteDraw(int* repetitionCount) {
 }
 
 int ChessBoard::NumberOfRepetitions() {
-    // One scratch board replays the game for every call, from wherever the
-    // history starts.
-    static ChessBoard replay;
+    // One scratch board per thread replays the game for every call, from
+    // wherever the history starts.
+    thread_local ChessBoard replay;
     if (historyStart != nullptr)
         replay.CopyPositionFrom(*historyStart);
     else

@@ -1,11 +1,13 @@
 #include "search/computer_player.h"
 
+#include <algorithm>
 #include <new>
 
 #include "core/fatal.h"
 #include "eval/endgame.h"
 #include "search/clock.h"
 #include "search/experience.h"
+#include "search/search_threads.h"
 #include "search/transposition.h"
 
 namespace {
@@ -24,6 +26,15 @@ ComputerChessPlayer::ComputerChessPlayer(ChessUI& ui, std::uint32_t tableEntries
       blackHistory(NewHistoryTable()),
       ownTable(std::make_unique<TranspositionTable>(tableEntries)),
       table(ownTable.get()) {
+    ClearLines();
+}
+
+ComputerChessPlayer::ComputerChessPlayer(ChessUI& ui, TranspositionTable& shared)
+    : ChessPlayer(ui), whiteHistory(NewHistoryTable()), blackHistory(NewHistoryTable()), table(&shared) {
+    ClearLines();
+}
+
+void ComputerChessPlayer::ClearLines() {
     // The search cannot run without its history tables.
     if (!whiteHistory || !blackHistory) FatalError("Out of memory creating ComputerChessPlayer");
     for (BestPath& line : remembered) line.depth = 0;
@@ -32,6 +43,28 @@ ComputerChessPlayer::ComputerChessPlayer(ChessUI& ui, std::uint32_t tableEntries
 }
 
 ComputerChessPlayer::~ComputerChessPlayer() = default;
+
+void ComputerChessPlayer::SetThreads(int threads) {
+    const int count = std::clamp(threads, 1, MaxSearchThreads) - 1;
+    if (count == 0)
+        helpers.reset();
+    else if (!helpers || helpers->Count() != count)
+        helpers = std::make_unique<SearchHelpers>(*table, count);
+}
+
+int ComputerChessPlayer::Threads() const { return helpers ? helpers->Count() + 1 : 1; }
+
+std::int64_t ComputerChessPlayer::AllThreadsNodes() const {
+    return visitedNodes + (helpers ? helpers->Nodes() : 0);
+}
+
+void ComputerChessPlayer::StartHelpers(const ChessBoard& board, int startDepth) {
+    if (helpers) helpers->Start(board, rootMoves, startDepth, maxSearchDepth, searchBias);
+}
+
+void ComputerChessPlayer::StopHelpers() {
+    if (helpers) helpers->Stop();
+}
 
 void ComputerChessPlayer::SetTimeLimit(std::int32_t hundredths) {
     // A very short limit is suspicious but still obeyed.

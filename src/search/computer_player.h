@@ -4,6 +4,7 @@
 // directly; the evaluators are the eval layer's, called through thin members.
 #pragma once
 
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <memory>
@@ -37,6 +38,11 @@ constexpr Score RootWindow = 31000;  // first bound of the root search
 // A clock value no search reaches.
 constexpr std::int32_t NoStopTime = INT32_MAX;
 
+// The most threads one search runs on.
+constexpr int MaxSearchThreads = 1024;
+
+class SearchHelpers;
+
 class ComputerChessPlayer : public ChessPlayer {
 public:
     // Leaf evaluators: (board, ply, alpha, beta) -> White's score.
@@ -44,6 +50,8 @@ public:
 
     // A player with a table of tableEntries entries for each side to move.
     explicit ComputerChessPlayer(ChessUI& ui, std::uint32_t tableEntries = TranspositionTable::TableSize);
+    // A helper thread's player, searching in shared, another player's table.
+    ComputerChessPlayer(ChessUI& ui, TranspositionTable& shared);
     ~ComputerChessPlayer() override;
     ComputerChessPlayer(const ComputerChessPlayer&) = delete;
     ComputerChessPlayer& operator=(const ComputerChessPlayer&) = delete;
@@ -56,6 +64,14 @@ public:
     void SetSearchDepth(std::int32_t depth);
     void EnableTimeExtension(bool allow) { allowTimeExtension = allow; }
     void SetSearchBias(Score bias) { searchBias = bias; }
+    // The threads a search runs on (1 to MaxSearchThreads): this player's
+    // own and threads - 1 helpers, which share its table (search_threads.h).
+    // One thread is the search as it always was.
+    void SetThreads(int threads);
+    int Threads() const;
+    // The nodes of the search so far on every thread: this player's, and
+    // the helpers' as they last told them.
+    std::int64_t AllThreadsNodes() const;
 
     // Chooses a move for the side to move, which must have one. Returns false
     // when the player resigns instead. The board is left as it was.
@@ -74,6 +90,9 @@ public:
     void ThinkBlack(ChessBoard& board, Move& move) { Think<Side::Black>(board, move); }
 
     template <Side S> Score RootSearch(ChessBoard& board, Move& best);
+    // A helper's search: iterations of the root list in rootMoves from
+    // startDepth to maxSearchDepth, until one finds a mate or signal stops it.
+    template <Side S> void HelpSearch(ChessBoard& board, int startDepth);
 
     // Records plyPath[1] as the line of rootMove; null when the list is full.
     BestPath* SaveRootLine(Move rootMove);
@@ -222,8 +241,18 @@ public:
     // the multiPV-th best so far rather than of the best (1 to MaxMultiPV).
     std::int32_t multiPV = 1;
     std::int32_t hardStopTime = NoStopTime;  // clock ticks
+    // A helper tells its node count here after every root move, for the
+    // main player's reports.
+    std::atomic<std::int32_t>* nodeReport = nullptr;
 
 private:
-    std::unique_ptr<TranspositionTable> ownTable;
+    std::unique_ptr<TranspositionTable> ownTable;  // null for a helper
     TranspositionTable* table;
+    std::unique_ptr<SearchHelpers> helpers;  // null on one thread
+
+    void ClearLines();
+    // The helpers, if any, search from the root list from startDepth on,
+    // until StopHelpers, which waits for their threads to end.
+    void StartHelpers(const ChessBoard& board, int startDepth);
+    void StopHelpers();
 };

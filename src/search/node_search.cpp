@@ -50,7 +50,8 @@ Score ComputerChessPlayer::Search(ChessBoard& board, int ply, Score alpha, Score
     }
 
     currentPly = ply;
-    const TableEntry* entry = Table().Probe<S>(board.hashCode);
+    TableEntry stored;
+    const TableEntry* entry = Table().Probe<S>(board.hashCode, stored) ? &stored : nullptr;
     if (entry)
         hashMove = entry->bestMove;
     else

@@ -58,6 +58,7 @@ void ComputerChessPlayer::Think(ChessBoard& board, Move& move) {
     prevIterationScore = iterationScore = Mover::Worst;
     savedTimeLimit = 0;
 
+    StartHelpers(board, startDepth);
     while (!searchAborted && searchDepth <= maxSearchDepth) {
         RootSearch<S>(board, move);
         if (!searchAborted) {
@@ -69,6 +70,7 @@ void ComputerChessPlayer::Think(ChessBoard& board, Move& move) {
         prevIterationScore = iterationScore;
         ++searchDepth;
     }
+    StopHelpers();
 
     // A mate this move delivers itself (at ply 1) is not announced.
     const int mateScore = Mover::Sign * move.score;
@@ -83,6 +85,26 @@ void ComputerChessPlayer::Think(ChessBoard& board, Move& move) {
         savedTimeLimit = 0;
     }
     FileSearchedMove(*this, board, move);
+}
+
+template <Side S>
+void ComputerChessPlayer::HelpSearch(ChessBoard& board, int startDepth) {
+    using Mover = SideTraits<S>;
+    searchingForWhite = Mover::IsWhite;
+    searchAborted = false;
+    visitedNodes = evaluations = 0;
+    generatedMoves = rootMoves.num;
+    for (int p = 0; p < StatPlies; ++p) visitedPerPly[p] = generatedPerPly[p] = 0;
+    AgeHistory(*this);
+    numRemembered = 0;
+    expectedLine.depth = 0;
+    plyPath[0].depth = 0;
+    prevIterationScore = iterationScore = Mover::Worst;
+    Move move = rootMoves.m[0];
+    for (searchDepth = startDepth; !searchAborted && searchDepth <= maxSearchDepth; ++searchDepth) {
+        RootSearch<S>(board, move);
+        if (move.score >= MateThreshold || move.score <= -MateThreshold) break;
+    }
 }
 
 template <Side S>
@@ -129,6 +151,7 @@ Score ComputerChessPlayer::RootSearch(ChessBoard& board, Move& best) {
                     for (int j = i; j < rootMoves.num; ++j) rootMoves.m[j].score = Mover::Worst;
                 break;
             }
+            if (nodeReport) nodeReport->store(visitedNodes, std::memory_order_relaxed);
             const BestPath* line = SaveRootLine(rootMove);
             if (Mover::Better(score, bestScore)) {
                 bestScore = score;
@@ -206,5 +229,7 @@ void ComputerChessPlayer::MoveToFront(MoveList& list, Move move) {
 
 template void ComputerChessPlayer::Think<Side::White>(ChessBoard&, Move&);
 template void ComputerChessPlayer::Think<Side::Black>(ChessBoard&, Move&);
+template void ComputerChessPlayer::HelpSearch<Side::White>(ChessBoard&, int);
+template void ComputerChessPlayer::HelpSearch<Side::Black>(ChessBoard&, int);
 template Score ComputerChessPlayer::RootSearch<Side::White>(ChessBoard&, Move&);
 template Score ComputerChessPlayer::RootSearch<Side::Black>(ChessBoard&, Move&);

@@ -13,9 +13,9 @@ TranspositionTable::TranspositionTable(std::uint32_t entries) {
 
 bool TranspositionTable::Resize(std::uint32_t entries) {
     if (entries == 0 || entries > UINT32_MAX / 2) return false;
-    TableEntry* white = new (std::nothrow) TableEntry[entries];
-    TableEntry* black = new (std::nothrow) TableEntry[entries];
-    std::uint32_t* used = new (std::nothrow) std::uint32_t[2 * std::size_t(entries)];
+    auto* white = new (std::nothrow) TableSlot[entries];
+    auto* black = new (std::nothrow) TableSlot[entries];
+    auto* used = new (std::nothrow) std::uint32_t[2 * std::size_t(entries)];
     if (!white || !black || !used) {
         delete[] white;
         delete[] black;
@@ -29,12 +29,42 @@ bool TranspositionTable::Resize(std::uint32_t entries) {
     blackTable = black;
     usedSlots = used;
     size = entries;
-    usedCount = 0;
+    usedCount.store(0, std::memory_order_relaxed);
     return true;
 }
 
 int TranspositionTable::UsedPermille() const {
-    return int(std::uint64_t(usedCount) * 1000 / (2 * std::uint64_t(size)));
+    const std::uint64_t slots = 2 * std::uint64_t(size);
+    const std::uint64_t used = std::min<std::uint64_t>(usedCount.load(std::memory_order_relaxed), slots);
+    return int(used * 1000 / slots);
+}
+
+TableEntry TranspositionTable::Read(const TableSlot& slot) {
+    const std::uint64_t key = slot.key.load(std::memory_order_relaxed);
+    const std::uint64_t data = slot.data.load(std::memory_order_relaxed);
+    TableEntry entry;
+    entry.hash = std::uint32_t(key) ^ std::uint32_t(data) ^ std::uint32_t(data >> 32);
+    entry.depth = std::uint8_t(key >> 32);
+    entry.ply = std::uint8_t(key >> 40);
+    entry.flags = std::uint8_t(key >> 48);
+    entry.bestMove.source = std::uint8_t(data);
+    entry.bestMove.dest = std::uint8_t(data >> 8);
+    entry.bestMove.score = Score(std::uint16_t(data >> 16));
+    entry.lo = Score(std::uint16_t(data >> 32));
+    entry.hi = Score(std::uint16_t(data >> 48));
+    return entry;
+}
+
+void TranspositionTable::Write(TableSlot& slot, const TableEntry& entry) {
+    const std::uint64_t data = std::uint64_t(entry.bestMove.source) | std::uint64_t(entry.bestMove.dest) << 8 |
+                               std::uint64_t(std::uint16_t(entry.bestMove.score)) << 16 |
+                               std::uint64_t(std::uint16_t(entry.lo)) << 32 |
+                               std::uint64_t(std::uint16_t(entry.hi)) << 48;
+    const std::uint32_t check = entry.hash ^ std::uint32_t(data) ^ std::uint32_t(data >> 32);
+    const std::uint64_t key = check | std::uint64_t(entry.depth) << 32 | std::uint64_t(entry.ply) << 40 |
+                              std::uint64_t(entry.flags) << 48;
+    slot.data.store(data, std::memory_order_relaxed);
+    slot.key.store(key, std::memory_order_relaxed);
 }
 
 std::uint32_t TableEntriesForMegabytes(int megabytes) {
@@ -60,95 +90,118 @@ TranspositionTable::~TranspositionTable() {
     usedSlots = nullptr;
 }
 
-void TranspositionTable::Clear() {
-    for (std::uint32_t i = 0; i < usedCount; ++i) {
-        const std::uint32_t slot = usedSlots[i];
-        (slot < size ? whiteTable[slot] : blackTable[slot - size]) = TableEntry{};
+template <typename Visit>
+void TranspositionTable::ForEachUsedSlot(Visit visit) {
+    const std::uint32_t count = usedCount.load(std::memory_order_relaxed);
+    if (count > 2 * size) {
+        for (std::uint32_t i = 0; i < size; ++i) {
+            visit(whiteTable[i]);
+            visit(blackTable[i]);
+        }
+        return;
     }
-    usedCount = 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint32_t slot = usedSlots[i];
+        visit(slot < size ? whiteTable[slot] : blackTable[slot - size]);
+    }
+}
+
+void TranspositionTable::Clear() {
+    ForEachUsedSlot([](TableSlot& slot) {
+        slot.key.store(0, std::memory_order_relaxed);
+        slot.data.store(0, std::memory_order_relaxed);
+    });
+    usedCount.store(0, std::memory_order_relaxed);
 }
 
 void TranspositionTable::MarkAllOld() {
-    for (std::uint32_t i = 0; i < usedCount; ++i) {
-        const std::uint32_t slot = usedSlots[i];
-        (slot < size ? whiteTable[slot] : blackTable[slot - size]).flags |= OldEntry;
-    }
+    // The flags lie outside the key's checked half: the entry stays whole.
+    ForEachUsedSlot([](TableSlot& slot) {
+        slot.key.store(slot.key.load(std::memory_order_relaxed) | std::uint64_t(OldEntry) << 48,
+                       std::memory_order_relaxed);
+    });
 }
 
 template <Side S>
-const TableEntry* TranspositionTable::Probe(std::uint32_t hash) const {
-    const TableEntry* table = TableFor<S>();
+bool TranspositionTable::Probe(std::uint32_t hash, TableEntry& found) const {
+    const TableSlot* table = TableFor<S>();
     std::uint32_t slot = hash % size;
     for (int i = 0; i < ProbeWindow; ++i) {
-        const TableEntry& entry = table[slot];
-        if (entry.hash == hash) return &entry;
+        const TableEntry entry = Read(table[slot]);
+        if (entry.hash == hash) {
+            found = entry;
+            return true;
+        }
         // Slots are never emptied between clears, so the position would stand
         // before the first empty slot of its window.
-        if (entry.hash == 0) return nullptr;
+        if (entry.hash == 0) return false;
         if (++slot == size) slot = 0;
     }
-    return nullptr;
+    return false;
 }
 
 template <Side S>
 void TranspositionTable::Store(const ChessBoard& board, int depth, int ply, Move move, Score lo, Score hi) {
-    TableEntry* table = TableFor<S>();
+    TableSlot* table = TableFor<S>();
     const std::uint32_t hash = board.hashCode;
     const Score score = move.score;
     const std::uint32_t home = hash % size;
-    auto slotAt = [&](int i) -> TableEntry& { return table[(home + std::uint32_t(i)) % size]; };
-    auto write = [&](TableEntry& entry) {
-        entry.hash = hash;
-        entry.depth = std::uint8_t(depth);
-        entry.ply = std::uint8_t(ply);
-        entry.flags = 0;
-        entry.bestMove = move;
-        entry.lo = lo;
-        entry.hi = hi;
-    };
+    auto slotAt = [&](int i) -> TableSlot& { return table[(home + std::uint32_t(i)) % size]; };
+    TableEntry stored;
+    stored.hash = hash;
+    stored.depth = std::uint8_t(depth);
+    stored.ply = std::uint8_t(ply);
+    stored.bestMove = move;
+    stored.lo = lo;
+    stored.hi = hi;
 
     // First pass: the position's own slot decides, or the first empty one takes it.
     for (int i = 0; i < ProbeWindow; ++i) {
-        TableEntry& entry = slotAt(i);
+        TableSlot& slot = slotAt(i);
+        const TableEntry entry = Read(slot);
         if (entry.hash == hash) {
             if (depth > entry.depth) {
-                write(entry);
+                Write(slot, stored);
             } else if (depth == entry.depth && !entry.IsExact()) {
                 // A bound gives way to an exact score, or to one found nearer the root.
-                if ((lo <= score && score <= hi) || ply < entry.ply) write(entry);
+                if ((lo <= score && score <= hi) || ply < entry.ply) Write(slot, stored);
             }
             return;
         }
         if (entry.hash == 0) {
-            const auto index = std::uint32_t(&entry - table);
-            if (hash != 0) usedSlots[usedCount++] = S == Side::White ? index : size + index;
-            write(entry);
+            const auto index = std::uint32_t(&slot - table);
+            if (hash != 0) {
+                const std::uint32_t at = usedCount.fetch_add(1, std::memory_order_relaxed);
+                if (at < 2 * size) usedSlots[at] = S == Side::White ? index : size + index;
+            }
+            Write(slot, stored);
             return;
         }
     }
     // Second pass: a window full of other positions gives up its oldest news first.
     for (int i = 0; i < ProbeWindow; ++i) {
-        TableEntry& entry = slotAt(i);
-        if (entry.flags & OldEntry) {
-            write(entry);
+        TableSlot& slot = slotAt(i);
+        if (Read(slot).flags & OldEntry) {
+            Write(slot, stored);
             return;
         }
     }
     // Third pass: the first entry the new one is worth more than.
     for (int i = 0; i < ProbeWindow; ++i) {
-        TableEntry& entry = slotAt(i);
+        TableSlot& slot = slotAt(i);
+        const TableEntry entry = Read(slot);
         const bool beats =
             depth > entry.depth || (depth == entry.depth && ply < entry.ply) ||
             (depth == entry.depth && ply == entry.ply &&
              (S == Side::White ? score > entry.bestMove.score : score < entry.bestMove.score));
         if (beats) {
-            write(entry);
+            Write(slot, stored);
             return;
         }
     }
 }
 
-template const TableEntry* TranspositionTable::Probe<Side::White>(std::uint32_t) const;
-template const TableEntry* TranspositionTable::Probe<Side::Black>(std::uint32_t) const;
+template bool TranspositionTable::Probe<Side::White>(std::uint32_t, TableEntry&) const;
+template bool TranspositionTable::Probe<Side::Black>(std::uint32_t, TableEntry&) const;
 template void TranspositionTable::Store<Side::White>(const ChessBoard&, int, int, Move, Score, Score);
 template void TranspositionTable::Store<Side::Black>(const ChessBoard&, int, int, Move, Score, Score);

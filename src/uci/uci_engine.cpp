@@ -169,7 +169,7 @@ void UciEngine::Identify() {
     link.WriteLine("id author Quennick and the Tolvane developers");
     link.WriteLine("option name Hash type spin default " + std::to_string(DefaultTableMegabytes) + " min 1 max " +
                    std::to_string(MaxTableMegabytes));
-    link.WriteLine("option name Threads type spin default 1 min 1 max 1");
+    link.WriteLine("option name Threads type spin default 1 min 1 max " + std::to_string(MaxSearchThreads));
     link.WriteLine("option name Move Overhead type spin default " + std::to_string(DefaultMoveOverhead) +
                    " min 0 max " + std::to_string(MaxMoveOverhead));
     link.WriteLine("option name Ponder type check default false");
@@ -208,10 +208,10 @@ void UciEngine::SetOption(std::string_view line, const std::vector<UciWord>& wor
                          std::to_string(hashMegabytes));
         hashMegabytes = megabytes;
     } else if (EqualIgnoringCase(name, "Threads")) {
-        // The search runs on one thread; the option is there because
-        // testers set it on every engine.
-        int threads = 0;
-        if (!ReadNumber(value, 1, 1, threads)) Error("Threads: the search runs on 1 thread, not " + Quoted(value));
+        if (!ReadNumber(value, 1, MaxSearchThreads, threads))
+            return Error("Threads takes a whole number from 1 to " + std::to_string(MaxSearchThreads) + ", not " +
+                         Quoted(value) + "; it stays " + std::to_string(threads));
+        player->SetThreads(threads);
     } else if (EqualIgnoringCase(name, "Move Overhead")) {
         std::int64_t overhead = 0;
         if (!ReadNumber(value, std::int64_t(0), MaxMoveOverhead, overhead))
@@ -287,6 +287,7 @@ void UciEngine::NewGame() {
     player.reset();  // the old table's memory is given back first
     player = std::make_unique<ComputerChessPlayer>(report, TableEntriesForMegabytes(hashMegabytes));
     player->random = random;
+    player->SetThreads(threads);
     board->Init();
     fromInitial = true;
 }

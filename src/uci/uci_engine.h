@@ -99,6 +99,7 @@ private:
     bool fromInitial = true;  // the game's history starts at the initial position
     bool ownBook = true;
     int hashMegabytes = DefaultTableMegabytes;
+    int threads = 1;  // the search's, all sharing the one table of Hash's size
     std::int64_t moveOverhead = DefaultMoveOverhead;  // ms of every clock never spent
     int multiPV = 1;                                   // best lines shown, each scored exactly
     std::string learnFile;

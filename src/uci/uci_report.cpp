@@ -42,7 +42,7 @@ int SelectiveDepth(const ComputerChessPlayer& player) {
 
 std::string UciReport::InfoLine(ChessBoard& board, int depth, Score score, const Move* line, int count,
                                 bool scored, int multipv) const {
-    const std::int64_t nodes = player ? player->visitedNodes : 0;
+    const std::int64_t nodes = player ? player->AllThreadsNodes() : 0;
     const std::int64_t time = ElapsedMilliseconds();
     std::string text = "info depth " + std::to_string(depth);
     if (nodes > 0) text += " seldepth " + std::to_string(std::max(depth, SelectiveDepth(*player)));

@@ -196,10 +196,10 @@ TEST_F(ClockTest, StoppedSearchStoresNoResultOfTheNodesItCutShort) {
         const TranspositionTable& table = player->Table();
         int stored = 0, clockScores = 0;
         for (std::uint32_t i = 0; i < table.size; ++i) {
-            for (const TableEntry* side : {table.whiteTable, table.blackTable}) {
-                if (side[i].hash == 0) continue;
+            for (const TableEntry& entry : {table.EntryAt<Side::White>(i), table.EntryAt<Side::Black>(i)}) {
+                if (entry.hash == 0) continue;
                 ++stored;
-                clockScores += side[i].bestMove.score >= Infinity || side[i].bestMove.score <= -Infinity;
+                clockScores += entry.bestMove.score >= Infinity || entry.bestMove.score <= -Infinity;
             }
         }
         EXPECT_GT(stored, 0);

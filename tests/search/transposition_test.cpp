@@ -1,5 +1,7 @@
 // The transposition table's probe window and its three-pass replacement.
 #include "search/transposition.h"
+
+#include <optional>
 #include "search_fixture.h"
 
 namespace {
@@ -20,8 +22,12 @@ protected:
         move.score = Score(score);
         table.Store<Side::White>(WithHash(hash), depth, ply, move, Score(lo), Score(hi));
     }
-    const TableEntry* Find(std::uint32_t hash) const { return table.Probe<Side::White>(hash); }
-    const TableEntry& Slot(std::uint32_t index) const { return table.whiteTable[index]; }
+    std::optional<TableEntry> Find(std::uint32_t hash) const {
+        TableEntry entry;
+        if (table.Probe<Side::White>(hash, entry)) return entry;
+        return std::nullopt;
+    }
+    TableEntry Slot(std::uint32_t index) const { return table.EntryAt<Side::White>(index); }
     // Fills the whole probe window of home with other positions.
     void FillWindow(std::uint32_t home, int depth) {
         for (int i = 0; i < TranspositionTable::ProbeWindow; ++i) Store(home + Size * std::uint32_t(i + 1), depth, 4, 0);
@@ -34,21 +40,22 @@ protected:
 TEST_F(TableTest, ClearedTableFindsNothing) {
     Store(12345, 3, 2, 10);
     table.Clear();
-    EXPECT_EQ(Find(12345), nullptr);
+    EXPECT_FALSE(Find(12345));
     EXPECT_EQ(Slot(12345 % Size).hash, 0u);
 }
 
 TEST_F(TableTest, StoredEntryIsFoundInTheTableOfItsSide) {
     Store(777, 4, 3, 42, -10, 90);
-    const TableEntry* entry = Find(777);
-    ASSERT_NE(entry, nullptr);
+    const auto entry = Find(777);
+    ASSERT_TRUE(entry);
     EXPECT_EQ(entry->depth, 4);
     EXPECT_EQ(entry->ply, 3);
     EXPECT_EQ(entry->bestMove.score, 42);
     EXPECT_EQ(entry->lo, -10);
     EXPECT_EQ(entry->hi, 90);
     EXPECT_EQ(entry->flags & OldEntry, 0);
-    EXPECT_EQ(table.Probe<Side::Black>(777), nullptr);
+    TableEntry other;
+    EXPECT_FALSE(table.Probe<Side::Black>(777, other));
 }
 
 TEST_F(TableTest, ProbeWindowWrapsAroundTheEnd) {
@@ -56,7 +63,7 @@ TEST_F(TableTest, ProbeWindowWrapsAroundTheEnd) {
     Store(last, 2, 1, 0);
     Store(last + Size, 2, 1, 5);  // same home slot, already taken
     EXPECT_EQ(Slot(0).hash, last + Size);
-    ASSERT_NE(Find(last + Size), nullptr);
+    ASSERT_TRUE(Find(last + Size));
     EXPECT_EQ(Find(last + Size)->bestMove.score, 5);
 }
 
@@ -82,7 +89,7 @@ TEST_F(TableTest, SamePositionReplacementRules) {
         table.Clear();
         Store(99, c.oldDepth, c.oldPly, c.oldScore);
         Store(99, c.newDepth, c.newPly, c.newScore);
-        ASSERT_NE(Find(99), nullptr);
+        ASSERT_TRUE(Find(99));
         EXPECT_EQ(Find(99)->bestMove.score, c.replaced ? c.newScore : c.oldScore);
         // Never a second entry for the same position.
         EXPECT_NE(Slot(100).hash, 99u);
@@ -105,7 +112,7 @@ TEST_F(TableTest, FullWindowOfCurrentEntriesGivesWayOnlyToMoreValuableOnes) {
     const std::uint32_t home = 800;
     FillWindow(home, 2);
     Store(home + 50 * Size, 2, 4, 0);  // same depth and ply, no better score: not stored
-    EXPECT_EQ(Find(home + 50 * Size), nullptr);
+    EXPECT_FALSE(Find(home + 50 * Size));
     Store(home + 51 * Size, 3, 4, 0);  // deeper: replaces the first slot
     EXPECT_EQ(Slot(home).hash, home + 51 * Size);
     Store(home + 52 * Size, 2, 3, 0);  // nearer the root: replaces the first it beats
@@ -116,13 +123,13 @@ TEST_F(TableTest, FullWindowOfCurrentEntriesGivesWayOnlyToMoreValuableOnes) {
     table.Clear();
     FillWindow(home, 5);
     Store(home + 60 * Size, 3, 1, 100);
-    EXPECT_EQ(Find(home + 60 * Size), nullptr);
+    EXPECT_FALSE(Find(home + 60 * Size));
 }
 
 TEST_F(TableTest, EntriesFromAnEarlierMoveAreStillFound) {
     Store(4242, 3, 2, 10);
     table.MarkAllOld();
-    ASSERT_NE(Find(4242), nullptr);
+    ASSERT_TRUE(Find(4242));
     EXPECT_NE(Find(4242)->flags & OldEntry, 0);
     Store(4242, 3, 2, 20);  // an exact entry of the same depth stays as it was
     EXPECT_NE(Find(4242)->flags & OldEntry, 0);

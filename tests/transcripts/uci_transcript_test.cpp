@@ -15,7 +15,7 @@ const std::string Identity =
     "id name Tolvane 1.137 KZ\n"
     "id author Quennick and the Tolvane developers\n"
     "option name Hash type spin default 2 min 1 max 32768\n"
-    "option name Threads type spin default 1 min 1 max 1\n"
+    "option name Threads type spin default 1 min 1 max 1024\n"
     "option name Move Overhead type spin default 50 min 0 max 10000\n"
     "option name Ponder type check default false\n"
     "option name MultiPV type spin default 1 min 1 max 64\n"

@@ -15,7 +15,7 @@ namespace {
 TEST_F(UciTest, IdentifiesItselfWithItsOptions) {
     EXPECT_EQ(Run("uci"), (std::vector<std::string>{"id name Tolvane 1.137 KZ", "id author Quennick and the Tolvane developers",
                                                     "option name Hash type spin default 2 min 1 max 32768",
-                                                    "option name Threads type spin default 1 min 1 max 1",
+                                                    "option name Threads type spin default 1 min 1 max 1024",
                                                     "option name Move Overhead type spin default 50 min 0 max 10000",
                                                     "option name Ponder type check default false",
                                                     "option name MultiPV type spin default 1 min 1 max 64",
@@ -313,7 +313,9 @@ TEST_F(UciTest, HashResizesTheTableAndBadOptionValuesChangeNothing) {
         {"setoption name Hash value 8MB", sixteen, "Hash takes a whole number of MB from 1 to 32768, not '8MB'; it stays 16"},
         {"setoption name Hash", sixteen, "Hash takes a whole number of MB from 1 to 32768, not ''; it stays 16"},
         {"setoption name Threads value 1", sixteen, nullptr},
-        {"setoption name Threads value 2", sixteen, "Threads: the search runs on 1 thread, not '2'"},
+        {"setoption name Threads value 2", sixteen, nullptr},
+        {"setoption name Threads value 0", sixteen, "Threads takes a whole number from 1 to 1024, not '0'; it stays 2"},
+        {"setoption name Threads value 1", sixteen, nullptr},
         {"setoption name Ponder value true", sixteen, nullptr},
         {"setoption name Move Overhead value 100", sixteen, nullptr},
         {"setoption name Move Overhead value -1", sixteen,
@@ -360,7 +362,7 @@ TEST_F(UciTest, ClearHashEmptiesTheTable) {
     const TranspositionTable& table = engine.Table();
     auto stored = [&] {
         int count = 0;
-        for (std::uint32_t i = 0; i < table.size; ++i) count += table.whiteTable[i].hash != 0 || table.blackTable[i].hash != 0;
+        for (std::uint32_t i = 0; i < table.size; ++i) count += table.EntryAt<Side::White>(i).hash != 0 || table.EntryAt<Side::Black>(i).hash != 0;
         return count;
     };
     EXPECT_GT(stored(), 0);

@@ -1,0 +1,85 @@
+#include "search/search_threads.h"
+
+#include <system_error>
+
+#include "core/board_traits.h"
+#include "search/computer_player.h"
+
+namespace {
+
+// What a helper's player tells goes nowhere: only the main player reports.
+class SilentHelperUI : public ChessUI {
+public:
+    ChessPlayer* CreatePlayer(SideCode) override { return nullptr; }
+    void AnnounceResult(GameResult) override {}
+    void AnnounceSurrender(SideCode, int) override {}
+    bool InputMove(ChessBoard&, int&, int&) override { return false; }
+    int ChoosePromotion(int, SideCode) override { return 0; }
+    void ChoiceNotice(ChessBoard&, Move) override {}
+    void ShowMove(ChessBoard&, Move, std::int32_t) override {}
+};
+
+}  // namespace
+
+struct SearchHelpers::Helper {
+    Helper(ChessUI& ui, TranspositionTable& table) : player(ui, table) {}
+
+    ComputerChessPlayer player;
+    std::unique_ptr<ChessBoard> board;  // the search's copy, made at Start
+    std::atomic<std::int32_t> nodes{0};
+    std::thread thread;
+};
+
+SearchHelpers::SearchHelpers(TranspositionTable& table, int count) : silent(std::make_unique<SilentHelperUI>()) {
+    for (int i = 0; i < count; ++i) {
+        auto helper = std::make_unique<Helper>(*silent, table);
+        helper->player.signal = &stop;
+        helper->player.nodeReport = &helper->nodes;
+        helper->player.useOpeningBook = false;
+        helper->player.useLearnTree = false;
+        helper->player.allowResign = false;
+        helpers.push_back(std::move(helper));
+    }
+}
+
+SearchHelpers::~SearchHelpers() { Stop(); }
+
+void SearchHelpers::Start(const ChessBoard& board, const MoveList& rootMoves, int startDepth, int maxDepth,
+                          Score bias) {
+    stop.store(SearchRequest::None);
+    for (std::size_t i = 0; i < helpers.size(); ++i) {
+        Helper& helper = *helpers[i];
+        ComputerChessPlayer& player = helper.player;
+        helper.board = std::make_unique<ChessBoard>(board);
+        helper.nodes.store(0, std::memory_order_relaxed);
+        player.rootMoves = rootMoves;
+        player.SetSearchDepth(maxDepth);
+        player.SetSearchBias(bias);
+        player.SelectEvaluators(board);
+        // Helpers 1, 3, 5... run one iteration ahead of the main player.
+        const int depth = startDepth + (i % 2 == 0 ? 1 : 0);
+        try {
+            helper.thread = std::thread([&helper, depth] {
+                WithSide(helper.board->whiteToMove,
+                         [&]<Side S>() { helper.player.HelpSearch<S>(*helper.board, depth); });
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: the search goes on with the others.
+        }
+    }
+}
+
+void SearchHelpers::Stop() {
+    stop.store(SearchRequest::Stop);
+    for (const auto& helper : helpers) {
+        if (!helper->thread.joinable()) continue;
+        helper->thread.join();
+        helper->nodes.store(helper->player.visitedNodes, std::memory_order_relaxed);
+    }
+}
+
+std::int64_t SearchHelpers::Nodes() const {
+    std::int64_t total = 0;
+    for (const auto& helper : helpers) total += helper->nodes.load(std::memory_order_relaxed);
+    return total;
+}
