@@ -39,32 +39,32 @@ int TranspositionTable::UsedPermille() const {
     return int(used * 1000 / slots);
 }
 
-TableEntry TranspositionTable::Read(const TableSlot& slot) {
-    const std::uint64_t key = slot.key.load(std::memory_order_relaxed);
-    const std::uint64_t data = slot.data.load(std::memory_order_relaxed);
+TableEntry TableSlot::Load() const {
+    const std::uint64_t keyWord = key.load(std::memory_order_relaxed);
+    const std::uint64_t dataWord = data.load(std::memory_order_relaxed);
     TableEntry entry;
-    entry.hash = std::uint32_t(key) ^ std::uint32_t(data) ^ std::uint32_t(data >> 32);
-    entry.depth = std::uint8_t(key >> 32);
-    entry.ply = std::uint8_t(key >> 40);
-    entry.flags = std::uint8_t(key >> 48);
-    entry.bestMove.source = std::uint8_t(data);
-    entry.bestMove.dest = std::uint8_t(data >> 8);
-    entry.bestMove.score = Score(std::uint16_t(data >> 16));
-    entry.lo = Score(std::uint16_t(data >> 32));
-    entry.hi = Score(std::uint16_t(data >> 48));
+    entry.hash = std::uint32_t(keyWord) ^ std::uint32_t(dataWord) ^ std::uint32_t(dataWord >> 32);
+    entry.depth = std::uint8_t(keyWord >> 32);
+    entry.ply = std::uint8_t(keyWord >> 40);
+    entry.flags = std::uint8_t(keyWord >> 48);
+    entry.bestMove.source = std::uint8_t(dataWord);
+    entry.bestMove.dest = std::uint8_t(dataWord >> 8);
+    entry.bestMove.score = Score(std::uint16_t(dataWord >> 16));
+    entry.lo = Score(std::uint16_t(dataWord >> 32));
+    entry.hi = Score(std::uint16_t(dataWord >> 48));
     return entry;
 }
 
-void TranspositionTable::Write(TableSlot& slot, const TableEntry& entry) {
-    const std::uint64_t data = std::uint64_t(entry.bestMove.source) | std::uint64_t(entry.bestMove.dest) << 8 |
+void TableSlot::Save(const TableEntry& entry) {
+    const std::uint64_t dataWord = std::uint64_t(entry.bestMove.source) | std::uint64_t(entry.bestMove.dest) << 8 |
                                std::uint64_t(std::uint16_t(entry.bestMove.score)) << 16 |
                                std::uint64_t(std::uint16_t(entry.lo)) << 32 |
                                std::uint64_t(std::uint16_t(entry.hi)) << 48;
-    const std::uint32_t check = entry.hash ^ std::uint32_t(data) ^ std::uint32_t(data >> 32);
-    const std::uint64_t key = check | std::uint64_t(entry.depth) << 32 | std::uint64_t(entry.ply) << 40 |
-                              std::uint64_t(entry.flags) << 48;
-    slot.data.store(data, std::memory_order_relaxed);
-    slot.key.store(key, std::memory_order_relaxed);
+    const std::uint32_t check = entry.hash ^ std::uint32_t(dataWord) ^ std::uint32_t(dataWord >> 32);
+    data.store(dataWord, std::memory_order_relaxed);
+    key.store(check | std::uint64_t(entry.depth) << 32 | std::uint64_t(entry.ply) << 40 |
+                  std::uint64_t(entry.flags) << 48,
+              std::memory_order_relaxed);
 }
 
 std::uint32_t TableEntriesForMegabytes(int megabytes) {
@@ -127,7 +127,7 @@ bool TranspositionTable::Probe(std::uint32_t hash, TableEntry& found) const {
     const TableSlot* table = TableFor<S>();
     std::uint32_t slot = hash % size;
     for (int i = 0; i < ProbeWindow; ++i) {
-        const TableEntry entry = Read(table[slot]);
+        const TableEntry entry = table[slot].Load();
         if (entry.hash == hash) {
             found = entry;
             return true;
@@ -158,13 +158,13 @@ void TranspositionTable::Store(const ChessBoard& board, int depth, int ply, Move
     // First pass: the position's own slot decides, or the first empty one takes it.
     for (int i = 0; i < ProbeWindow; ++i) {
         TableSlot& slot = slotAt(i);
-        const TableEntry entry = Read(slot);
+        const TableEntry entry = slot.Load();
         if (entry.hash == hash) {
             if (depth > entry.depth) {
-                Write(slot, stored);
+                slot.Save(stored);
             } else if (depth == entry.depth && !entry.IsExact()) {
                 // A bound gives way to an exact score, or to one found nearer the root.
-                if ((lo <= score && score <= hi) || ply < entry.ply) Write(slot, stored);
+                if ((lo <= score && score <= hi) || ply < entry.ply) slot.Save(stored);
             }
             return;
         }
@@ -174,28 +174,28 @@ void TranspositionTable::Store(const ChessBoard& board, int depth, int ply, Move
                 const std::uint32_t at = usedCount.fetch_add(1, std::memory_order_relaxed);
                 if (at < 2 * size) usedSlots[at] = S == Side::White ? index : size + index;
             }
-            Write(slot, stored);
+            slot.Save(stored);
             return;
         }
     }
     // Second pass: a window full of other positions gives up its oldest news first.
     for (int i = 0; i < ProbeWindow; ++i) {
         TableSlot& slot = slotAt(i);
-        if (Read(slot).flags & OldEntry) {
-            Write(slot, stored);
+        if (slot.Load().flags & OldEntry) {
+            slot.Save(stored);
             return;
         }
     }
     // Third pass: the first entry the new one is worth more than.
     for (int i = 0; i < ProbeWindow; ++i) {
         TableSlot& slot = slotAt(i);
-        const TableEntry entry = Read(slot);
+        const TableEntry entry = slot.Load();
         const bool beats =
             depth > entry.depth || (depth == entry.depth && ply < entry.ply) ||
             (depth == entry.depth && ply == entry.ply &&
              (S == Side::White ? score > entry.bestMove.score : score < entry.bestMove.score));
         if (beats) {
-            Write(slot, stored);
+            slot.Save(stored);
             return;
         }
     }

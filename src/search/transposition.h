@@ -33,6 +33,9 @@ constexpr std::uint8_t OldEntry = 0x01;  // stored before the current search beg
 // whose words come from two different stores (read between another thread's
 // two writes) does not show the hash it is probed for, and is not used.
 struct TableSlot {
+    TableEntry Load() const;
+    void Save(const TableEntry& entry);
+
     std::atomic<std::uint64_t> key{0};   // hash ^ data halves, depth, ply, flags
     std::atomic<std::uint64_t> data{0};  // best move with its score, window
 };
@@ -64,14 +67,12 @@ public:
     template <Side S>
     void Store(const ChessBoard& board, int depth, int ply, Move move, Score lo, Score hi);
     // The entry in slot index of S's table (empty: hash 0), for a look at the table.
-    template <Side S> TableEntry EntryAt(std::uint32_t index) const { return Read(TableFor<S>()[index]); }
+    template <Side S> TableEntry EntryAt(std::uint32_t index) const { return TableFor<S>()[index].Load(); }
 
     std::uint32_t size = TableSize;
 
 private:
     template <Side S> TableSlot* TableFor() const { return S == Side::White ? whiteTable : blackTable; }
-    static TableEntry Read(const TableSlot& slot);
-    static void Write(TableSlot& slot, const TableEntry& entry);
     // Every slot of both tables, or only those in the index of used slots.
     template <typename Visit> void ForEachUsedSlot(Visit visit);
 

@@ -235,7 +235,7 @@ bool ChessUI_stdio::InputMove(ChessBoard& board, int& source, int& dest) {
         } else if (command == "protover") {
             std::fprintf(output, "feature colors=0 myname=\"Tolvane KZ %s by Quennick\"", VersionText);
             std::fprintf(output, " time=1 pause=0 variants=\"normal\" sigint=0 sigterm=0");
-            std::fprintf(output, " name=1 reuse=0 variant=1 draw=1 setboard=1 ping=1 analyze=1 done=1\n");
+            std::fprintf(output, " name=1 reuse=0 variant=1 draw=1 setboard=1 ping=1 analyze=1 smp=1 done=1\n");
         } else if (command == "variant") {
             std::size_t nameEnd = 0;
             const std::string_view name = FirstWord(rest, nameEnd);
@@ -263,6 +263,10 @@ bool ChessUI_stdio::InputMove(ChessBoard& board, int& source, int& dest) {
             // that GUIs send right after the colour asks for that same move.
             s.goAnswered = s.EngineMoves(board.WhiteToMove());
             if (!s.gameOver) return NewTurn(source, dest);
+        } else if (command == "cores") {
+            // The threads of the engine's search, all sharing its one table.
+            int cores = 0;
+            if (ReadInt(rest, cores) && searchingPlayer) searchingPlayer->SetThreads(ClampInt(cores, 1, MaxSearchThreads));
         } else if (command == "post") {
             postThinking = true;
         } else if (command == "nopost") {

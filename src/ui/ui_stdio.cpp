@@ -101,7 +101,7 @@ void ChessUI_stdio::FlushPendingBest() {
 void ChessUI_stdio::ThinkingLine(ChessBoard& board, int level, Score score, const Move* line, int count) {
     const long centiseconds = (ReadClockTicks() - searchStart) / ClockTicksPerHundredth();
     const unsigned long nodes = searchingPlayer != nullptr
-                                    ? static_cast<unsigned long>(static_cast<std::uint32_t>(searchingPlayer->visitedNodes))
+                                    ? static_cast<unsigned long>(searchingPlayer->AllThreadsNodes())
                                     : report.reportNodes;
     const std::string text = CoordinateLine(board, line, count);
     std::fprintf(output, "\n%d %d %ld %lu %s\n", level, ThinkingScore(score, board.WhiteToMove()), centiseconds,

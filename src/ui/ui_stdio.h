@@ -69,9 +69,10 @@ public:
     int playersCreated = 0;
     ChessPlayer* whitePlayer = nullptr;  // not owned
     ChessPlayer* blackPlayer = nullptr;
-    // The engine whose search the thinking lines count; not owned. Without
-    // one they show the last finished search's nodes.
-    const ComputerChessPlayer* searchingPlayer = nullptr;
+    // The engine whose search the thinking lines count, and whose threads
+    // "cores" sets; not owned. Without one the lines show the last finished
+    // search's nodes.
+    ComputerChessPlayer* searchingPlayer = nullptr;
 
     std::FILE* const input;
     std::FILE* const output;

@@ -36,7 +36,7 @@ const std::string Ready =
 const std::string StartUp = Banner + NoSpeech + AutoSave + Ready;
 const std::string Feature =
     "feature colors=0 myname=\"Tolvane KZ 1.137 KZ  by Quennick\" time=1 pause=0 variants=\"normal\""
-    " sigint=0 sigterm=0 name=1 reuse=0 variant=1 draw=1 setboard=1 ping=1 analyze=1 done=1\n";
+    " sigint=0 sigterm=0 name=1 reuse=0 variant=1 draw=1 setboard=1 ping=1 analyze=1 smp=1 done=1\n";
 
 class TranscriptTest : public EngineDirTest {
 protected:
