@@ -2,6 +2,8 @@
 #include "search/transposition.h"
 
 #include <optional>
+#include <utility>
+
 #include "search_fixture.h"
 
 namespace {
@@ -124,6 +126,60 @@ TEST_F(TableTest, FullWindowOfCurrentEntriesGivesWayOnlyToMoreValuableOnes) {
     FillWindow(home, 5);
     Store(home + 60 * Size, 3, 1, 100);
     EXPECT_FALSE(Find(home + 60 * Size));
+}
+
+// A slot keeps every field of its entry; one whose two words come from two
+// different stores (a thread reading between another's two writes) shows
+// neither entry's hash, so no probe takes it for its position.
+TEST(TableSlotTest, KeepsAnEntryWholeAndATornOneMatchesNoHash) {
+    auto entry = [](std::uint32_t hash, int depth, int from, int score, int lo, int hi) {
+        TableEntry e;
+        e.hash = hash;
+        e.depth = std::uint8_t(depth);
+        e.ply = std::uint8_t(depth + 3);
+        e.flags = OldEntry;
+        e.bestMove.source = std::uint8_t(from | GivesCheckFlag);
+        e.bestMove.dest = std::uint8_t(from + 11);
+        e.bestMove.score = Score(score);
+        e.lo = Score(lo);
+        e.hi = Score(hi);
+        return e;
+    };
+    const struct {
+        const char* what;
+        TableEntry first, second;
+    } cases[] = {
+        {"another move", entry(0x9e3779b9, 5, SqE1, 30, -100, 100), entry(0x9e3779b9, 5, SqD1, 30, -100, 100)},
+        {"another window", entry(0x9e3779b9, 5, SqE1, 30, -100, 100), entry(0x9e3779b9, 5, SqE1, 30, -31000, 31000)},
+        {"another score", entry(0x12345678, 7, SqA8, -29950, -5, 5), entry(0x12345678, 7, SqA8, -29930, -5, 5)},
+        {"another position", entry(0x12345678, 2, SqH8, 1, 0, 2), entry(0x87654321, 9, SqB8, -7, -32768, 32767)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TableSlot first, second;
+        first.Save(c.first);
+        second.Save(c.second);
+        for (const auto& [slot, saved] : {std::pair{&first, c.first}, std::pair{&second, c.second}}) {
+            const TableEntry loaded = slot->Load();
+            EXPECT_EQ(loaded.hash, saved.hash);
+            EXPECT_EQ(loaded.depth, saved.depth);
+            EXPECT_EQ(loaded.ply, saved.ply);
+            EXPECT_EQ(loaded.flags, saved.flags);
+            EXPECT_TRUE(SameMove(loaded.bestMove, saved.bestMove));
+            EXPECT_EQ(loaded.bestMove.source, saved.bestMove.source);
+            EXPECT_EQ(loaded.bestMove.score, saved.bestMove.score);
+            EXPECT_EQ(loaded.lo, saved.lo);
+            EXPECT_EQ(loaded.hi, saved.hi);
+        }
+        for (const auto& [keyFrom, dataFrom] : {std::pair{&first, &second}, std::pair{&second, &first}}) {
+            TableSlot torn;
+            torn.key.store(keyFrom->key.load());
+            torn.data.store(dataFrom->data.load());
+            const std::uint32_t hash = torn.Load().hash;
+            EXPECT_NE(hash, c.first.hash);
+            EXPECT_NE(hash, c.second.hash);
+        }
+    }
 }
 
 TEST_F(TableTest, EntriesFromAnEarlierMoveAreStillFound) {

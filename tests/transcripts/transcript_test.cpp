@@ -165,44 +165,48 @@ TEST_F(TranscriptTest, HumanMoveAndTheEnginesReply) {
 // Each search shows every new best move of the levels above 1 with its line:
 // at a fixed depth of 4 levels up to 4 in order (a search that continues the
 // line it expected starts deeper), counts of the running search that only
-// grow, and a line that can be played from the position.
+// grow, and a line that can be played from the position; on one thread and
+// on three, whose counts are those of all three.
 TEST_F(TranscriptTest, ThinkingLinesByDepth) {
-    std::string output;
-    EXPECT_EQ(RunScript(dir, "sd 4\nwhite\na7a6\nh7h6\na6a5\nh6h5\nquit\n", output), 0);
-    static const std::regex thinking("\n(\\d+) (-?\\d+) (\\d+) (\\d+) ([a-h][1-8][a-h][1-8][qrbn]?(?: [a-h][1-8][a-h][1-8][qrbn]?)*)(?=\n)");
-    const char* replies[] = {"a7a6", "h7h6", "a6a5", "h6h5"};
-    ChessBoard board;
-    int searched = 0;
-    std::size_t from = 0;
-    for (std::size_t at, turn = 0; (at = output.find("\nmove ", from)) != std::string::npos; ++turn) {
-        const std::string segment = output.substr(from, at - from);
-        const std::size_t end = output.find('\n', at + 6);
-        const std::string played = output.substr(at + 6, end - at - 6);
-        std::vector<int> levels;
-        long time = 0, nodes = 0;
-        std::string lastLine;
-        for (std::sregex_iterator it(segment.begin(), segment.end(), thinking), stop; it != stop; ++it) {
-            levels.push_back(std::stoi((*it)[1]));
-            EXPECT_GE(std::stol((*it)[3]), time);
-            EXPECT_GT(std::stol((*it)[4]), std::max(nodes - 1, 0L));
-            time = std::stol((*it)[3]);
-            nodes = std::stol((*it)[4]);
-            lastLine = (*it)[5];
-            ChessBoard replay = board;
-            std::istringstream words(lastLine);
-            for (std::string word; words >> word;) PlayHumanMove(replay, word);
+    for (const std::string cores : {"", "cores 3\n"}) {
+        SCOPED_TRACE(cores);
+        std::string output;
+        EXPECT_EQ(RunScript(dir, cores + "sd 4\nwhite\na7a6\nh7h6\na6a5\nh6h5\nquit\n", output), 0);
+        static const std::regex thinking("\n(\\d+) (-?\\d+) (\\d+) (\\d+) ([a-h][1-8][a-h][1-8][qrbn]?(?: [a-h][1-8][a-h][1-8][qrbn]?)*)(?=\n)");
+        const char* replies[] = {"a7a6", "h7h6", "a6a5", "h6h5"};
+        ChessBoard board;
+        int searched = 0;
+        std::size_t from = 0;
+        for (std::size_t at, turn = 0; (at = output.find("\nmove ", from)) != std::string::npos; ++turn) {
+            const std::string segment = output.substr(from, at - from);
+            const std::size_t end = output.find('\n', at + 6);
+            const std::string played = output.substr(at + 6, end - at - 6);
+            std::vector<int> levels;
+            long time = 0, nodes = 0;
+            std::string lastLine;
+            for (std::sregex_iterator it(segment.begin(), segment.end(), thinking), stop; it != stop; ++it) {
+                levels.push_back(std::stoi((*it)[1]));
+                EXPECT_GE(std::stol((*it)[3]), time);
+                EXPECT_GT(std::stol((*it)[4]), std::max(nodes - 1, 0L));
+                time = std::stol((*it)[3]);
+                nodes = std::stol((*it)[4]);
+                lastLine = (*it)[5];
+                ChessBoard replay = board;
+                std::istringstream words(lastLine);
+                for (std::string word; words >> word;) PlayHumanMove(replay, word);
+            }
+            if (!levels.empty()) {  // not a book move
+                ++searched;
+                EXPECT_TRUE(std::is_sorted(levels.begin(), levels.end())) << segment;
+                EXPECT_GE(levels.front(), 2) << segment;
+                EXPECT_EQ(levels.back(), 4) << segment;
+            }
+            PlayEngineMove(board, played);
+            if (turn < std::size(replies)) PlayHumanMove(board, replies[turn]);
+            from = end;
         }
-        if (!levels.empty()) {  // not a book move
-            ++searched;
-            EXPECT_TRUE(std::is_sorted(levels.begin(), levels.end())) << segment;
-            EXPECT_GE(levels.front(), 2) << segment;
-            EXPECT_EQ(levels.back(), 4) << segment;
-        }
-        PlayEngineMove(board, played);
-        if (turn < std::size(replies)) PlayHumanMove(board, replies[turn]);
-        from = end;
+        EXPECT_GT(searched, 0) << "the engine left its book in five moves";
     }
-    EXPECT_GT(searched, 0) << "the engine left its book in five moves";
 }
 
 TEST_F(TranscriptTest, WorkingFilesReplacedByDirectories) {

@@ -118,6 +118,32 @@ TEST_F(UciTranscriptTest, PonderingWaitsForPonderhitThenTimesTheMove) {
     EXPECT_EQ(engine.Finish(), 0);
 }
 
+// On three threads: isready answered during the search, stop, ponderhit and
+// quit each end it with one bestmove, and nothing of it outlives the process.
+TEST_F(UciTranscriptTest, ASearchOnThreeThreadsAnswersLikeOneOnOne) {
+    EngineSession engine(dir, "", TOLVANE_UCI_PATH);
+    engine.Send("setoption name Threads value 3\n" + Middlegame + "go infinite\n");
+    std::size_t at = 0;
+    ASSERT_TRUE(engine.WaitFor("info depth 3 ", 0, &at));
+    engine.Send("isready\n");
+    ASSERT_TRUE(engine.WaitFor("readyok\n", at, &at));
+    engine.Send("stop\n");
+    ASSERT_TRUE(engine.WaitFor("bestmove", at, &at));
+    engine.Send(Middlegame + "go ponder wtime 2000 btime 2000\n");
+    ASSERT_TRUE(engine.WaitFor("info depth 3 ", at, &at));
+    EXPECT_EQ(engine.Output().find("bestmove", at), std::string::npos);
+    engine.Send("ponderhit\n");
+    ASSERT_TRUE(engine.WaitFor("bestmove ", at, &at, std::chrono::seconds(30)));
+    engine.Send(Middlegame + "go depth 60\n");
+    ASSERT_TRUE(engine.WaitFor("info depth 3 ", at, &at));
+    engine.Send("quit\n");
+    EXPECT_TRUE(engine.WaitForEnd());
+    EXPECT_EQ(engine.Finish(), 0) << engine.ErrorOutput();
+    const std::string& out = engine.Output();
+    const std::regex bestmove("\nbestmove [a-h][1-8][a-h][1-8]( ponder [a-h][1-8][a-h][1-8])?\n");
+    EXPECT_EQ(std::distance(std::sregex_iterator(out.begin(), out.end(), bestmove), std::sregex_iterator()), 3) << out;
+}
+
 TEST_F(UciTranscriptTest, EndOfInputEndsTheProgramAfterAnUnfinishedLastLine) {
     EngineSession engine(dir, "", TOLVANE_UCI_PATH);
     engine.Send("isready");

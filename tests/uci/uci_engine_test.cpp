@@ -84,6 +84,51 @@ TEST_F(UciTest, FixedDepthSearchIsTheToolSearch) {
     }
 }
 
+// Several threads search one table and find the mates one thread finds;
+// back on one thread, also after ucinewgame, the search is the one-thread
+// search to the node.
+TEST_F(UciTest, ThreadsFindTheMatesAndOneThreadIsTheOneThreadSearch) {
+    const std::string middlegame = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8";
+    auto search = [&](const std::string& fen, int depth) {
+        Run("setoption name OwnBook value false\nucinewgame\nposition fen " + fen);
+        engine.SeedRandom(1);
+        const auto lines = Run("go depth " + std::to_string(depth));
+        // What a run may change: its time, and the currmove lines that only a
+        // slow run shows.
+        std::vector<std::string> kept;
+        for (const std::string& line : lines)
+            if (line.find(" currmove ") == std::string::npos)
+                kept.push_back(std::regex_replace(line, std::regex(" (nps|time) \\d+"), ""));
+        return kept;
+    };
+    const auto alone = search(middlegame, 3);
+
+    Run("setoption name Threads value 3");
+    const struct {
+        const char* fen;
+        const char* bestmove;
+        const char* score;
+    } mates[] = {
+        {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "bestmove a1a8", " score mate 1 "},
+        {"r2qkb1r/pp2nppp/3p4/2pNN1B1/2BnP3/3P4/PPP2PPP/R2bK2R w KQkq - 1 1", "bestmove d5f6", " score mate 2 "},
+        {"6k1/pp4p1/2p5/2bp4/8/P5Pb/1P3rrP/2BRRN1K b - - 0 1", "bestmove g2g1", " score mate 2 "},
+        {"2r3k1/p4p2/3Rp2p/1p2P1pK/8/1P4P1/P3Q2P/1q6 b - - 0 1", "bestmove b1g6", " score mate 3 "},
+    };
+    for (const auto& mate : mates) {
+        SCOPED_TRACE(mate.fen);
+        const auto lines = search(mate.fen, 6);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines.back().substr(0, 13), mate.bestmove);
+        EXPECT_NE(lines.end()[-2].find(mate.score), std::string::npos) << lines.end()[-2];
+        EXPECT_TRUE(Errors(lines).empty());
+    }
+    const auto many = search(middlegame, 3);
+    EXPECT_EQ(many.back().substr(0, 9), "bestmove ");
+
+    Run("setoption name Threads value 1");
+    EXPECT_EQ(search(middlegame, 3), alone);
+}
+
 TEST_F(UciTest, PositionKeepsTheWholeHistoryForTheDrawRules) {
     EXPECT_TRUE(Errors(Run("position startpos moves g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8")).empty());
     ChessBoard board(engine.Board());

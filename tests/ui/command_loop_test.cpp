@@ -342,6 +342,31 @@ TEST_F(CommandLoopTest, SideAndThinkingSwitches) {
     EXPECT_FALSE(ui.postThinking);
 }
 
+// "cores N" gives the engine's search N threads, within what a search runs
+// on; a word that is no number changes nothing.
+TEST_F(CommandLoopTest, CoresSetsTheThreadsOfTheEnginesSearch) {
+    const struct {
+        const char* line;
+        int threads;
+    } cases[] = {{"cores 4", 4}, {"cores x", 4}, {"cores 1", 1}, {"cores 0", 1},
+                 {"cores 100000", MaxSearchThreads}, {"cores 2", 2}};
+    ChessBoard board;
+    SilentUI silent;
+    ComputerChessPlayer engine(silent);
+    Console console([&] {
+        std::string script;
+        for (const auto& c : cases) script += std::string(c.line) + "\nquit\n";
+        return script;
+    }());
+    ChessUI_stdio ui(console.in, console.out);
+    ui.searchingPlayer = &engine;
+    for (const auto& c : cases) {
+        int source, dest;
+        ui.InputMove(board, source, dest);
+        EXPECT_EQ(engine.Threads(), c.threads) << c.line;
+    }
+}
+
 // The engine's think time for its next move, from what the GUI said of its
 // clock: for either colour, a share of the time left, the exact "st" time, a
 // depth, or the five seconds of a game without a clock.
