@@ -5,22 +5,6 @@
 #include "core/board_traits.h"
 #include "search/computer_player.h"
 
-namespace {
-
-// What a helper's player tells goes nowhere: only the main player reports.
-class SilentHelperUI : public ChessUI {
-public:
-    ChessPlayer* CreatePlayer(SideCode) override { return nullptr; }
-    void AnnounceResult(GameResult) override {}
-    void AnnounceSurrender(SideCode, int) override {}
-    bool InputMove(ChessBoard&, int&, int&) override { return false; }
-    int ChoosePromotion(int, SideCode) override { return 0; }
-    void ChoiceNotice(ChessBoard&, Move) override {}
-    void ShowMove(ChessBoard&, Move, std::int32_t) override {}
-};
-
-}  // namespace
-
 struct SearchHelpers::Helper {
     Helper(ChessUI& ui, TranspositionTable& table) : player(ui, table) {}
 
@@ -30,7 +14,8 @@ struct SearchHelpers::Helper {
     std::thread thread;
 };
 
-SearchHelpers::SearchHelpers(TranspositionTable& table, int count) : silent(std::make_unique<SilentHelperUI>()) {
+// What a helper's player tells goes nowhere: only the main player reports.
+SearchHelpers::SearchHelpers(TranspositionTable& table, int count) : silent(std::make_unique<GamelessUI<ChessUI>>()) {
     for (int i = 0; i < count; ++i) {
         auto helper = std::make_unique<Helper>(*silent, table);
         helper->player.signal = &stop;
