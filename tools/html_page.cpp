@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/board_traits.h"
 #include "core/notation.h"
 
 void AppendJsonString(std::string& out, std::string_view text) {
@@ -72,7 +73,7 @@ std::string FenText(const ChessBoard& board) {
     // The square a double step passed over, where an en-passant capture lands.
     const Move last = board.prevMove;
     const int from = last.From(), to = last.dest;
-    const PieceCode pawn = board.whiteToMove ? BPawn : WPawn;
+    const PieceCode pawn = WithSide(board.whiteToMove, []<Side S>() { return SideTraits<Opponent(S)>::PawnCode; });
     if (last.IsReal() && IsPlayingSquare(to) && board.board[to] == pawn && (to - from == 24 || from - to == 24)) {
         const int passed = (from + to) / 2;
         fen += ' ';

@@ -266,8 +266,8 @@ function Indent(d) { return d <= 16 ? 12 * d : 192 + 6 * (d - 16); }
 function Signed(v) { return v > 0 ? "+" + v : String(v); }
 function ScoreText(s) {
   if (s === null) return "";
-  if (Math.abs(s) > 29000) {
-    const plies = Math.max(0, Math.round((30000 - Math.abs(s)) / 10));
+  if (Math.abs(s) > D.mate.threshold) {
+    const plies = Math.max(0, Math.round((D.mate.win - Math.abs(s)) / D.mate.step));
     return (s > 0 ? "+#" : "-#") + Math.ceil(plies / 2);
   }
   return Signed(s);
@@ -513,6 +513,9 @@ int WriteLearnTreePage(const std::string& treePath, const std::string& pagePath,
     AppendNumber(json, tree.RecordCount());
     json += ",\"status\":";
     AppendNumber(json, status);
+    // The page reads mate scores as the engine writes them.
+    json += ",\"mate\":{\"win\":" + std::to_string(WhiteWinScore) + ",\"threshold\":" + std::to_string(MateThreshold) +
+            ",\"step\":" + std::to_string(MateStep) + "}";
     json += ",\"notes\":[";
     for (std::size_t i = 0; i < notes.size(); ++i) {
         if (i > 0) json += ',';

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <vector>
 
+#include "core/board_traits.h"
 #include "core/hash.h"
 
 namespace {
@@ -183,19 +184,25 @@ private:
     // The en-passant square becomes the double step that made it.
     bool EnPassant(std::string_view text) {
         if (text == "-") return true;
-        const int rank = b.whiteToMove ? 5 : 2;
-        if (text.size() != 2 || text[0] < 'a' || text[0] > 'h' || text[1] != char('1' + rank))
+        return WithSide(b.whiteToMove, [&]<Side S>() { return EnPassantFor<S>(text); });
+    }
+
+    // With S to move, the square an enemy pawn has just passed.
+    template <Side S> bool EnPassantFor(std::string_view text) {
+        using T = SideTraits<S>;
+        constexpr int Rank = T::EnPassantRank + T::Forward / BoardWidth;  // one ahead of S's capturing pawns
+        constexpr int EnemyForward = -T::Forward;  // the direction the enemy pawn went
+        if (text.size() != 2 || text[0] < 'a' || text[0] > 'h' || text[1] != char('1' + Rank))
             return Fail("en-passant square '" + std::string(text) + "' is not a square on rank " +
-                        std::to_string(rank + 1));
-        const int passed = MakeSquare(text[0] - 'a', rank);
-        const int forward = b.whiteToMove ? South : North;  // the direction the enemy pawn went
-        const PieceCode pawn = b.whiteToMove ? BPawn : WPawn;
-        if (b.board[passed + forward] != pawn || b.board[passed] != Empty || b.board[passed - forward] != Empty)
+                        std::to_string(Rank + 1));
+        const int passed = MakeSquare(text[0] - 'a', Rank);
+        if (b.board[passed + EnemyForward] != SideTraits<Opponent(S)>::PawnCode || b.board[passed] != Empty ||
+            b.board[passed - EnemyForward] != Empty)
             return Fail("en-passant square " + std::string(text) + " without the " +
-                        (b.whiteToMove ? "black" : "white") + " pawn on " + SquareName(passed + forward) +
+                        (T::IsWhite ? "black" : "white") + " pawn on " + SquareName(passed + EnemyForward) +
                         " that has just passed it");
-        b.prevMove.source = std::uint8_t(passed - forward);
-        b.prevMove.dest = std::uint8_t(passed + forward);
+        b.prevMove.source = std::uint8_t(passed - EnemyForward);
+        b.prevMove.dest = std::uint8_t(passed + EnemyForward);
         return true;
     }
 
@@ -225,7 +232,9 @@ private:
         b.currentPlyNumber = 0;
         b.hashCode = ComputeHashCode(b);
         std::fill(b.repetitionTable, b.repetitionTable + RepetitionTableSize, std::uint8_t(0));
-        b.repetitionTable[b.hashCode % RepetitionTableSize] = b.whiteToMove ? 1 : 16;
+        // Counted as if the side not to move had just moved here.
+        b.repetitionTable[b.hashCode % RepetitionTableSize] =
+            WithSide(b.whiteToMove, []<Side S>() { return SideTraits<Opponent(S)>::RepetitionStep; });
         b.RememberHistoryStart();  // repetitions are counted by replaying from here
         return true;
     }
@@ -239,15 +248,19 @@ private:
     // The pieces that give check to the side to move. start is the square a
     // pawn's double step has just left, or 0.
     std::vector<Checker> Checkers(int start) const {
-        const bool white = b.whiteToMove;
-        const int king = white ? b.wkOffset : b.bkOffset;
-        const PieceCode enemy = white ? BlackMask : WhiteMask;
+        return WithSide(b.whiteToMove, [&]<Side S>() { return CheckersOf<S>(start); });
+    }
+
+    template <Side S> std::vector<Checker> CheckersOf(int start) const {
+        using T = SideTraits<S>;
+        const int king = T::OwnKingSquare(b);
+        const PieceCode enemy = T::EnemyMask;
         auto kindAt = [&](int square) { return (b.board[square] & enemy) != 0 ? KindOf(b.board[square]) : -1; };
         std::vector<Checker> checkers;
         for (const int jump : {25, 23, 14, 10, -10, -14, -23, -25})
             if (kindAt(king + jump) == Knight) checkers.push_back({king + jump, Knight, false});
         // Enemy pawns capture toward the king from the side they come from.
-        for (const int step : {white ? NorthEast : SouthEast, white ? NorthWest : SouthWest})
+        for (const int step : {T::CaptureEast, T::CaptureWest})
             if (kindAt(king + step) == Pawn) checkers.push_back({king + step, Pawn, false});
         for (const int dir : {North, South, East, West, NorthEast, NorthWest, SouthEast, SouthWest}) {
             const bool diagonal = dir != North && dir != South && dir != East && dir != West;
