@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/board.h"
+#include "core/board_traits.h"
 #include "core/notation.h"
 #include "knowledge/learning_file.h"
 #include "san.h"
@@ -152,8 +153,7 @@ int RunResults(int argc, char** argv) {
             list = records[std::size_t(r)].firstReply;
             ++depth;
             UnmoveInfo info;
-            if (board.WhiteToMove()) board.MakeWhiteMove(move, info, true, true);
-            else board.MakeBlackMove(move, info, true, true);
+            WithSide(board.WhiteToMove(), [&]<Side S>() { board.MakeMove<S>(move, info, true, true); });
         }
         std::printf("game %d: %s, %d of its %zu moves in the tree\n", game.number, game.result.c_str(), depth,
                     game.moves.size());

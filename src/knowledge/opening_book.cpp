@@ -76,8 +76,7 @@ bool OpeningBook::FindBookNode(const ChessBoard& game, int& node) {
         Move move = game.GetPastMove(i);
         if (!FollowBookMove(move, node, scratch)) return false;
         UnmoveInfo info;
-        if (scratch.WhiteToMove()) scratch.MakeWhiteMove(move, info, true, true);
-        else scratch.MakeBlackMove(move, info, true, true);
+        WithSide(scratch.WhiteToMove(), [&]<Side S>() { scratch.MakeMove<S>(move, info, true, true); });
     }
     return true;
 }
