@@ -52,7 +52,7 @@ void BM_PositionalEval(benchmark::State& state) {
 // the positional terms, the far one always takes the lazy return.
 void RunEvaluator(benchmark::State& state, Score alpha, Score beta) {
     auto boards = Boards(state, BenchFens());
-    SilentUI ui;
+    SilentReporter ui;
     ComputerChessPlayer player(ui);
     std::size_t i = 0;
     for (auto _ : state) {
@@ -69,7 +69,7 @@ void BM_LazyEvaluation(benchmark::State& state) { RunEvaluator(state, 20000, 200
 
 void BM_EndgameEval(benchmark::State& state) {
     auto boards = Boards(state, {"4k3/8/4K3/8/8/8/8/7R w - - 0 1", "8/8/8/3k4/8/8/2Q5/K7 b - - 0 1"});
-    SilentUI ui;
+    SilentReporter ui;
     ComputerChessPlayer player(ui);
     std::size_t i = 0;
     for (auto _ : state) {

@@ -13,7 +13,7 @@ namespace {
 
 void BM_SearchBenchPositions(benchmark::State& state) {
     const int depth = int(state.range(0));
-    SilentUI ui;
+    SilentReporter ui;
     long long nodes = 0;
     for (auto _ : state) {
         for (const char* fen : bench::Positions) {
@@ -25,15 +25,11 @@ void BM_SearchBenchPositions(benchmark::State& state) {
                 return;
             }
             auto player = std::make_unique<ComputerChessPlayer>(ui);
-            player->useOpeningBook = false;
-            player->useLearnTree = false;
-            player->allowResign = false;
-            player->SetSearchDepth(depth);
+            player->Configure(RepeatableOptions());
+            SearchLimits limits;
+            limits.depth = depth;
             state.ResumeTiming();
-            Move move;
-            std::int32_t timeSpent = 0;
-            player->ChooseMove(board, move, timeSpent);
-            nodes += player->visitedNodes;
+            nodes += player->Search(board, limits).nodes;
         }
     }
     state.counters["nodes/s"] = benchmark::Counter(double(nodes), benchmark::Counter::kIsRate);

@@ -91,7 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         DeleteWorkingFile(GameFileName);
         auto* human = new (std::nothrow) HumanChessPlayer(ui);
         auto* computer = new (std::nothrow) ComputerChessPlayer(ui);
-        computer->SetSearchDepth(FuzzSearchDepth);
+        SearchLimits limits;
+        limits.depth = FuzzSearchDepth;
+        computer->SetLimits(limits);
         computer->random = RandomGenerator(2024);
         ui.postThinking = true;
         ChessGame game(board, ui, human, computer, ui.record);

@@ -165,12 +165,9 @@ bool SolvePosition(const EpdPosition& position, const SearchLimit& limit, std::s
     ToolSearchUI ui(false);
     auto player = RepeatablePlayer(ui);
     player->random = RandomGenerator(PositionSeed);
-    limit.Apply(*player, DefaultToolDepth);
-
-    Move move;
-    std::int32_t timeSpent = 0;
     const auto start = std::chrono::steady_clock::now();
-    player->ChooseMove(board, move, timeSpent);
+    const SearchResult result = player->Search(board, limit.Limits(DefaultToolDepth));
+    const Move move = result.move;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     const bool solved = (position.best.empty() || Contains(position.best, move)) && !Contains(position.avoid, move);
@@ -179,7 +176,7 @@ bool SolvePosition(const EpdPosition& position, const SearchLimit& limit, std::s
     line.append(solved ? " solved" : " unsolved").append(" move ").append(SanText(board, move));
     line.append(MoveTexts(board, "bm", position.best)).append(MoveTexts(board, "am", position.avoid));
     char tail[64];
-    std::snprintf(tail, sizeof tail, " depth %d time %.3f", int(player->lastCompletedDepth), seconds);
+    std::snprintf(tail, sizeof tail, " depth %d time %.3f", result.depth, seconds);
     line.append(tail);
     return solved;
 }

@@ -51,16 +51,11 @@ int RunSearch(int argc, char** argv) {
     ToolSearchUI ui(true);
     auto player = RepeatablePlayer(ui);
     player->random = RandomGenerator(SearchSeed);
-    limit.Apply(*player, DefaultToolDepth);
-
-    Move move;
-    std::int32_t timeSpent = 0;
-    ui.BeginSearch(*player);
-    player->ChooseMove(board, move, timeSpent);
+    const SearchResult result = player->Search(board, limit.Limits(DefaultToolDepth));
+    const Move move = result.move;
     ui.FlushPending();
     std::printf("bestmove %s score %d depth %d nodes %d evals %d", CoordinateText(move, board.whiteToMove).c_str(),
-                int(move.score), int(player->lastCompletedDepth), int(player->visitedNodes),
-                int(player->evaluations));
+                int(move.score), result.depth, int(result.nodes), int(result.evaluations));
     Move lineStart;
     if (ui.LastLineStart(lineStart) && !SameMove(lineStart, move))
         std::printf(" (drawn at random among moves scored alike; the line above starts with %s)",

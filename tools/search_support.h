@@ -28,7 +28,7 @@ inline int MateMoves(Score whiteScore) {
     return score > 0 ? moves : -moves;
 }
 
-class ToolSearchUI : public SilentUI {
+class ToolSearchUI : public SilentReporter {
 public:
     explicit ToolSearchUI(bool thinking) : printThinking(thinking) {}
     ~ToolSearchUI() override { FlushPending(); }
@@ -67,9 +67,10 @@ public:
         PrintInfo(*pendingBoard, single);
     }
 
-    // The player whose counts the info lines show; its search starts now.
-    void BeginSearch(const ComputerChessPlayer& searching) {
-        player = &searching;
+    // The search whose counts the info lines show starts now.
+    void ThinkingNotice(bool thinking, const SearchProgress& progress) override {
+        search = &progress;
+        if (!thinking) return;
         start = std::chrono::steady_clock::now();
         printedLine = false;
     }
@@ -83,8 +84,8 @@ private:
     void PrintInfo(ChessBoard& board, const BestPath& path) {
         std::printf("info depth %d score %d", pendingLevel, int(pendingMove.score));
         if (const int moves = MateMoves(pendingMove.score)) std::printf(" mate %d", moves);
-        if (player) {
-            const long long nodes = player->visitedNodes;
+        if (search) {
+            const long long nodes = search->Nodes();
             const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                                      std::chrono::steady_clock::now() - start).count();
             std::printf(" nodes %lld time %lld nps %lld", nodes, ms, ms > 0 ? nodes * 1000 / ms : 0);
@@ -103,7 +104,7 @@ private:
     }
 
     bool printThinking;
-    const ComputerChessPlayer* player = nullptr;
+    const SearchProgress* search = nullptr;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     bool printedLine = false;
     Move lastLineStart{};
@@ -122,17 +123,17 @@ struct SearchLimit {
     double seconds = -1;
     std::string error;
 
-    // A time limit on the millisecond clock that the search never overruns (an
-    // extension of the last iteration ends at it too); otherwise the depth
-    // given, or defaultDepth.
-    void Apply(ComputerChessPlayer& player, int defaultDepth) const {
+    // A time to the millisecond that the search never overruns and keeps
+    // nothing of; otherwise the depth given, or defaultDepth.
+    SearchLimits Limits(int defaultDepth) const {
+        SearchLimits limits;
         if (seconds >= 0) {
-            const std::int32_t hundredths = std::int32_t(seconds * 100 + 0.5);
-            player.SetTimeLimit(hundredths);
-            player.hardTimeLimit = hundredths;
+            limits.moveTime = std::int64_t(seconds * 1000 + 0.5);
+            limits.overhead = 0;
         } else {
-            player.SetSearchDepth(depth >= 0 ? int(depth) : defaultDepth);
+            limits.depth = depth >= 0 ? int(depth) : defaultDepth;
         }
+        return limits;
     }
 };
 
@@ -182,11 +183,9 @@ inline const char* NoMoveReason(ChessBoard& board) {
     });
 }
 
-inline std::unique_ptr<ComputerChessPlayer> RepeatablePlayer(ChessUI& ui) {
-    auto player = std::make_unique<ComputerChessPlayer>(ui);
-    player->useOpeningBook = false;
-    player->useLearnTree = false;
-    player->allowResign = false;
+inline std::unique_ptr<ComputerChessPlayer> RepeatablePlayer(SearchReporter& reporter) {
+    auto player = std::make_unique<ComputerChessPlayer>(reporter);
+    player->Configure(RepeatableOptions());
     return player;
 }
 

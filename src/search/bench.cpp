@@ -8,6 +8,7 @@
 #include "core/random.h"
 #include "search/bench_positions.h"
 #include "search/computer_player.h"
+#include "search/search_limits.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ constexpr std::uint32_t BenchSeed = 1;
 
 }  // namespace
 
-bool RunBenchSearches(int depth, ChessUI& ui, std::vector<BenchResult>& results, std::string& error) {
+bool RunBenchSearches(int depth, SearchReporter& reporter, std::vector<BenchResult>& results, std::string& error) {
     RandomGenerator random(BenchSeed);
     int index = 0;
     for (const char* fen : bench::Positions) {
@@ -28,23 +29,18 @@ bool RunBenchSearches(int depth, ChessUI& ui, std::vector<BenchResult>& results,
             error = "position " + std::to_string(index) + ": " + error;
             return false;
         }
-        auto player = std::make_unique<ComputerChessPlayer>(ui);
-        player->useOpeningBook = false;
-        player->useLearnTree = false;
-        player->allowResign = false;
-        player->SetSearchDepth(depth);
-        player->random = random;
-        Move move;
-        std::int32_t timeSpent = 0;
-        player->ChooseMove(board, move, timeSpent);
-        random = player->random;
+        auto player = std::make_unique<ComputerChessPlayer>(reporter);
+        player->Configure(RepeatableOptions());
+        SearchLimits limits;
+        limits.depth = depth;
+        const SearchResult result = player->Search(board, limits);
 
         char text[8];
-        FormatCoordinateMove(move, board.whiteToMove, text);
+        FormatCoordinateMove(result.move, board.whiteToMove, text);
         char line[96];
-        std::snprintf(line, sizeof line, "%2d %-6s score %6d depth %2d nodes %10d", index, text, int(move.score),
-                      int(player->lastCompletedDepth), int(player->visitedNodes));
-        results.push_back({line, player->visitedNodes});
+        std::snprintf(line, sizeof line, "%2d %-6s score %6d depth %2d nodes %10d", index, text,
+                      int(result.move.score), result.depth, int(result.nodes));
+        results.push_back({line, result.nodes});
     }
     return true;
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/contracts.h"
+#include "search/search_reporter.h"
 
 constexpr int DefaultBenchDepth = 4;
 constexpr int MaxBenchDepth = 20;
@@ -19,6 +19,6 @@ struct BenchResult {
     std::int64_t nodes = 0;
 };
 
-// Searches every position to depth, telling ui the search's notices. False
-// (error says why) when a built-in position does not read.
-bool RunBenchSearches(int depth, ChessUI& ui, std::vector<BenchResult>& results, std::string& error);
+// Searches every position to depth, telling reporter the search's notices.
+// False (error says why) when a built-in position does not read.
+bool RunBenchSearches(int depth, SearchReporter& reporter, std::vector<BenchResult>& results, std::string& error);

@@ -29,7 +29,7 @@ constexpr std::int32_t IntervalGrowth = 100;
 // The current iteration may finish when it runs this much worse than the last one.
 constexpr int ExtensionDrop = 30;
 // A timed move takes at most this many times its limit, extension or not,
-// unless the front end sets a hard limit of its own.
+// unless its limits set a hard limit of their own.
 constexpr std::int64_t HardLimitFactor = 3;
 
 }  // namespace
@@ -54,6 +54,12 @@ void SetMillisecondSource(MillisecondSource source) {
     programStart = millisecondSource();
 }
 
+std::int64_t MillisecondsToTicks(std::int64_t milliseconds) { return milliseconds * ClockTicksPerHundredth() / 10; }
+
+std::int32_t TicksToMilliseconds(std::int64_t ticks) {
+    return std::int32_t(std::clamp<std::int64_t>(ticks * 10 / ClockTicksPerHundredth(), INT32_MIN, INT32_MAX));
+}
+
 std::int32_t ClockAfter(std::int32_t start, std::int64_t ticks) {
     const std::int64_t at = std::int64_t(start) + ticks;
     return std::int32_t(std::clamp<std::int64_t>(at, INT32_MIN, INT32_MAX));
@@ -64,10 +70,9 @@ void ComputerChessPlayer::StartClock(std::int32_t now) {
     checkCounter = 0;
     lastCheckTime = now;
     stopTime = ClockAfter(now, timeLimitTicks > 0 ? timeLimitTicks : timeLimit * perHundredth);
-    // Without a hard limit of the front end's own, an extension may take the
-    // move to three times its limit, no further.
-    const std::int64_t hardLimit = hardTimeLimit > 0 ? hardTimeLimit : std::int64_t(timeLimit) * HardLimitFactor;
-    hardStopTime = ClockAfter(now, hardTimeTicks > 0 ? hardTimeTicks : hardLimit * perHundredth);
+    // Without a hard limit of its own, an extension may take the move to
+    // three times its limit, no further.
+    hardStopTime = ClockAfter(now, hardTimeTicks > 0 ? hardTimeTicks : timeLimit * HardLimitFactor * perHundredth);
 }
 
 bool ComputerChessPlayer::AnswerSignal() {

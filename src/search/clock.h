@@ -16,6 +16,10 @@ std::int32_t ReadClockTicks();
 std::int32_t ClockTicksPerHundredth();
 // Hundredths of a second since the clock started, on either clock.
 std::int32_t ReadClock();
+// Milliseconds as ticks of the clock in use, and back: the one place where
+// the front ends' milliseconds meet the clock.
+std::int64_t MillisecondsToTicks(std::int64_t milliseconds);
+std::int32_t TicksToMilliseconds(std::int64_t ticks);
 // The clock value so many ticks after start, held within the clock's range
 // (the top of the range is never reached).
 std::int32_t ClockAfter(std::int32_t start, std::int64_t ticks);

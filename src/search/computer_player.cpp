@@ -20,17 +20,17 @@ std::unique_ptr<std::int16_t[]> NewHistoryTable() {
 
 }  // namespace
 
-ComputerChessPlayer::ComputerChessPlayer(ChessUI& ui, std::uint32_t tableEntries)
-    : ChessPlayer(ui),
-      whiteHistory(NewHistoryTable()),
+ComputerChessPlayer::ComputerChessPlayer(SearchReporter& searchReporter, std::uint32_t tableEntries)
+    : whiteHistory(NewHistoryTable()),
       blackHistory(NewHistoryTable()),
+      reporter(searchReporter),
       ownTable(std::make_unique<TranspositionTable>(tableEntries)),
       table(ownTable.get()) {
     ClearLines();
 }
 
-ComputerChessPlayer::ComputerChessPlayer(ChessUI& ui, TranspositionTable& shared)
-    : ChessPlayer(ui), whiteHistory(NewHistoryTable()), blackHistory(NewHistoryTable()), table(&shared) {
+ComputerChessPlayer::ComputerChessPlayer(SearchReporter& searchReporter, TranspositionTable& shared)
+    : whiteHistory(NewHistoryTable()), blackHistory(NewHistoryTable()), reporter(searchReporter), table(&shared) {
     ClearLines();
 }
 
@@ -68,7 +68,7 @@ void ComputerChessPlayer::StopHelpers() {
 
 void ComputerChessPlayer::SetTimeLimit(std::int32_t hundredths) {
     // A very short limit is suspicious but still obeyed.
-    if (hundredths < MinimumTimeLimit) userInterface.InvalidTimeNotice();
+    if (hundredths < MinimumTimeLimit) reporter.InvalidTimeNotice();
     maxSearchDepth = SearchDepthLimit;
     timedSearch = true;
     searchAborted = false;
@@ -79,6 +79,54 @@ void ComputerChessPlayer::SetSearchDepth(std::int32_t depth) {
     maxSearchDepth = depth;
     timedSearch = false;
     searchAborted = false;
+}
+
+void ComputerChessPlayer::Configure(const SearchOptions& settings) {
+    options = settings;
+    useOpeningBook = settings.openingBook;
+    useLearnTree = settings.learning;
+    learnTreeFile = settings.learnFile;
+    allowResign = settings.resign;
+    multiPV = std::clamp(settings.lines, 1, MaxMultiPV);
+    searchBias = settings.bias;
+    allowTimeExtension = settings.timeExtension;
+}
+
+void ComputerChessPlayer::ApplyLimits(const SearchLimits& limits) {
+    signal = limits.signal;
+    nodeLimit = limits.nodes;
+    onlyRootMoves = limits.searchMoves;
+    clockOnHold = false;
+    timeLimitTicks = hardTimeTicks = 0;
+    allowTimeExtension = options.timeExtension;
+
+    int depth = limits.depth >= 0 ? std::min(limits.depth, SearchDepthLimit) : SearchDepthLimit;
+    // A mate in n moves lies 2n - 1 plies ahead: the root move and 2n - 2 below it.
+    if (limits.mate > 0) depth = std::min(depth, 2 * limits.mate - 1);
+    if (limits.infinite) {
+        SetSearchDepth(depth);
+    } else if (limits.moveTime > 0 || limits.clock >= 0) {
+        const MoveTime time =
+            limits.moveTime > 0
+                ? FixedMoveTime(limits.moveTime, limits.overhead)
+                : PlanMoveTime({limits.clock, limits.increment, limits.movesToGo, limits.overhead});
+        if (time.atOnce && limits.onePlyWhenShort && !limits.ponder) {
+            SetSearchDepth(1);
+        } else {
+            // The search stops at the tick; the limit in hundredths, which
+            // the learning tree files, is never below the shortest think
+            // time that does not warn.
+            SetTimeLimit(std::max(time.target / 10, MinimumTimeLimit));
+            timeLimitTicks = std::int32_t(MillisecondsToTicks(time.target));
+            clockOnHold = limits.ponder;
+        }
+        hardTimeTicks = std::int32_t(MillisecondsToTicks(time.hard));
+    } else if (limits.thinkTime > 0) {
+        SetTimeLimit(std::int32_t(std::min<std::int64_t>(limits.thinkTime / 10, INT32_MAX)));
+    } else {
+        SetSearchDepth(depth);
+    }
+    maxSearchDepth = std::min(maxSearchDepth, depth);
 }
 
 void ComputerChessPlayer::SelectEvaluators(const ChessBoard& board) {
@@ -117,9 +165,9 @@ std::uint32_t PredictedHash(ChessBoard& board, Move move, const BestPath& line) 
 
 }  // namespace
 
-bool ComputerChessPlayer::ChooseMove(ChessBoard& board, Move& move, std::int32_t& timeSpent) {
+SearchResult ComputerChessPlayer::Search(ChessBoard& board, const SearchLimits& limits) {
+    ApplyLimits(limits);
     const std::int32_t start = ReadClockTicks();
-    timeSpent = 0;
     hardStopTime = NoStopTime;
     if (timedSearch) {
         StartClock(start);
@@ -127,40 +175,87 @@ bool ComputerChessPlayer::ChooseMove(ChessBoard& board, Move& move, std::int32_t
         if (clockOnHold) stopTime = hardStopTime = NoStopTime;
     } else if (hardTimeTicks > 0) {
         hardStopTime = ClockAfter(start, hardTimeTicks);
-    } else if (hardTimeLimit > 0) {
-        hardStopTime = ClockAfter(start, std::int64_t(hardTimeLimit) * ClockTicksPerHundredth());
     }
     searchAborted = false;
-    userInterface.ThinkingNotice(true);
+    reporter.ThinkingNotice(true, progress);
 
     SelectEvaluators(board);
     table->MarkAllOld();
-    const bool whiteMoves = board.whiteToMove;
-    WithSide(whiteMoves, [&]<Side S>() { Think<S>(board, move); });
+    Move move;
+    const SearchEnd end = WithSide(board.whiteToMove, [&]<Side S>() { return Think<S>(board, move); });
+    const std::int32_t milliseconds = TicksToMilliseconds(std::int64_t(ReadClockTicks()) - start);
 
-    timeSpent = (ReadClockTicks() - start) / ClockTicksPerHundredth();
-    userInterface.ThinkingNotice(false);
-    if (announceMove) userInterface.ChoiceNotice(board, move);
-    userInterface.SearchStatistics(timeSpent, visitedNodes, evaluations, generatedMoves, searchDepth + 1,
-                                   visitedPerPly, generatedPerPly);
+    reporter.ThinkingNotice(false, progress);
+    SearchResult result;
+    result.milliseconds = milliseconds;
+    FinishResult(board, move, end, result);
+    reporter.StatisticsNotice(result);
+    return result;
+}
 
+void ComputerChessPlayer::FinishResult(ChessBoard& board, Move move, SearchEnd end, SearchResult& result) {
     // Remember the line the search expects, to start the next search from it
     // when the opponent plays the expected reply.
     expectedLine.depth = 0;
     predictedHash = 0;
-    for (int i = 0; i < numRemembered; ++i) {
+    for (int i = 0; i < numRemembered && end != SearchEnd::NoLegalMove; ++i) {
         if (remembered[i].depth > 0 && SameMove(remembered[i].m[0], move)) {
             expectedLine = remembered[i];
-            predictedHash =
-                WithSide(whiteMoves, [&]<Side S>() { return PredictedHash<S>(board, move, expectedLine); });
+            predictedHash = WithSide(board.whiteToMove,
+                                     [&]<Side S>() { return PredictedHash<S>(board, move, expectedLine); });
             break;
         }
     }
 
+    result.move = move;
+    result.line.m[0] = move;
+    result.line.depth = 0;
+    if (expectedLine.depth > 0) {
+        result.line.depth = std::min(expectedLine.depth, MaxPathMoves - 1);
+        std::copy(expectedLine.m + 1, expectedLine.m + result.line.depth + 1, result.line.m + 1);
+        result.ponder = result.line.m[1];
+    }
+    result.nodes = visitedNodes;
+    result.evaluations = evaluations;
+    result.generated = generatedMoves;
+    // A move played without searching has no depth, and needs no score.
+    result.depth = result.Searched() ? lastCompletedDepth : 0;
+    result.scored = !result.Searched() || iterationCompleted;
+    result.end = end;
+}
+
+bool ComputerChessPlayer::ChooseMove(ChessBoard& board, Move& move, std::int32_t& timeSpent) {
+    const SearchResult result = Search(board, standingLimits);
+    move = result.move;
+    timeSpent = result.milliseconds / 10;
     // The game driver records the resigned game, once.
-    if (WouldResign(whiteMoves, move.score)) {
-        userInterface.ResignationNotice();
+    if (WouldResign(board.whiteToMove, move.score)) {
+        reporter.ResignationNotice();
         return false;
     }
     return true;
 }
+
+// ---- what a reporter sees of a search ----
+
+std::int64_t SearchProgress::Nodes() const { return player.AllThreadsNodes(); }
+
+int SearchProgress::SelectiveDepth() const {
+    for (int ply = StatPlies - 1; ply >= 0; --ply)
+        if (player.visitedPerPly[ply] > 0) return ply + 1;
+    return 0;
+}
+
+int SearchProgress::CompletedDepth() const { return player.lastCompletedDepth; }
+
+const MoveList& SearchProgress::RootMoves() const { return player.rootMoves; }
+
+const BestPath* SearchProgress::RootLine(Move rootMove) const {
+    for (int i = 0; i < player.numRemembered; ++i)
+        if (SameMove(player.remembered[i].m[0], rootMove)) return &player.remembered[i];
+    return nullptr;
+}
+
+int SearchProgress::Lines() const { return player.multiPV; }
+
+int SearchProgress::TableUsedPermille() const { return player.Table().UsedPermille(); }

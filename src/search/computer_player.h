@@ -1,7 +1,8 @@
 // The computer player: everything the search keeps between nodes and between
-// moves, and the operations that choose a move. The search state is public
-// because the ordering scorer, the experience steps and the tools read it
-// directly; the evaluators are the eval layer's, called through thin members.
+// moves, and the operations that choose a move. A front end asks for a search
+// with SearchLimits and gets a SearchResult; the notices on the way go to the
+// player's SearchReporter. The evaluators are the eval layer's, called
+// through thin members.
 #pragma once
 
 #include <atomic>
@@ -17,13 +18,14 @@
 #include "eval/evaluate.h"
 #include "knowledge/learning_file.h"
 #include "search/move_order.h"
+#include "search/search_limits.h"
+#include "search/search_reporter.h"
+#include "search/search_result.h"
 #include "search/search_signal.h"
 #include "search/transposition.h"
 
 // Line records and repetition hashes are written only below this ply.
 constexpr int PathPlyLimit = 50;
-// The deepest iteration any search runs, a timed one included.
-constexpr int SearchDepthLimit = 99;
 constexpr int MaxRemembered = 200;
 constexpr int StatPlies = 100;
 constexpr int HistorySize = 4096;
@@ -49,14 +51,34 @@ public:
     using Evaluator = Score (ComputerChessPlayer::*)(ChessBoard&, int, Score, Score);
 
     // A player with a table of tableEntries entries for each side to move.
-    explicit ComputerChessPlayer(ChessUI& ui, std::uint32_t tableEntries = TranspositionTable::TableSize);
+    explicit ComputerChessPlayer(SearchReporter& reporter, std::uint32_t tableEntries = TranspositionTable::TableSize);
     // A helper thread's player, searching in shared, another player's table.
-    ComputerChessPlayer(ChessUI& ui, TranspositionTable& shared);
+    ComputerChessPlayer(SearchReporter& reporter, TranspositionTable& shared);
     ~ComputerChessPlayer() override;
     ComputerChessPlayer(const ComputerChessPlayer&) = delete;
     ComputerChessPlayer& operator=(const ComputerChessPlayer&) = delete;
 
-    // ---- settings (the front end) ----
+    // ---- the front end's way in ----
+    // How the player plays from now on.
+    void Configure(const SearchOptions& settings);
+    const SearchOptions& Options() const { return options; }
+    // One search of the position for the side to move, within limits. The
+    // board is left as it was; without a legal move the result's move is null.
+    SearchResult Search(ChessBoard& board, const SearchLimits& limits);
+
+    // The limits of the game driver's move choices from now on.
+    void SetLimits(const SearchLimits& limits) { standingLimits = limits; }
+    const SearchLimits& Limits() const { return standingLimits; }
+    // The game driver's move choice: a search within the limits set, for the
+    // side to move, which must have a move. Returns false when the player
+    // resigns instead.
+    bool ChooseMove(ChessBoard& board, Move& move, std::int32_t& timeSpent) override;
+
+    SearchReporter& Reporter() const { return reporter; }
+    // What the reporter sees of the running or the last search.
+    const SearchProgress& Progress() const { return progress; }
+
+    // ---- the limits of one search, as the clock and the iterations read them ----
     // Think time per move in hundredths of a second; also allows up to
     // SearchDepthLimit plies.
     void SetTimeLimit(std::int32_t hundredths);
@@ -73,21 +95,13 @@ public:
     // the helpers' as they last told them.
     std::int64_t AllThreadsNodes() const;
 
-    // Chooses a move for the side to move, which must have one. Returns false
-    // when the player resigns instead. The board is left as it was.
-    bool ChooseMove(ChessBoard& board, Move& move, std::int32_t& timeSpent) override;
-
-    ChessUI& UserInterface() const { return userInterface; }
-
     // A chosen move's score this bad for the side to move gives the game up.
     bool WouldResign(bool whiteToMove, Score score) const {
         return allowResign && (whiteToMove ? score <= -ResignThreshold : score >= ResignThreshold);
     }
 
     // ---- drivers and root search ----
-    template <Side S> void Think(ChessBoard& board, Move& move);
-    void ThinkWhite(ChessBoard& board, Move& move) { Think<Side::White>(board, move); }
-    void ThinkBlack(ChessBoard& board, Move& move) { Think<Side::Black>(board, move); }
+    template <Side S> SearchEnd Think(ChessBoard& board, Move& move);
 
     template <Side S> Score RootSearch(ChessBoard& board, Move& best);
     // A helper's search: iterations of the root list in rootMoves from
@@ -105,18 +119,6 @@ public:
     // ---- node searches ----
     template <Side S> Score Search(ChessBoard& board, int ply, Score alpha, Score beta, bool onExpected);
     template <Side S> Score Quiesce(ChessBoard& board, int ply, Score alpha, Score beta, bool onExpected);
-    Score SearchWhite(ChessBoard& board, int ply, Score alpha, Score beta, bool onExpected) {
-        return Search<Side::White>(board, ply, alpha, beta, onExpected);
-    }
-    Score SearchBlack(ChessBoard& board, int ply, Score alpha, Score beta, bool onExpected) {
-        return Search<Side::Black>(board, ply, alpha, beta, onExpected);
-    }
-    Score QuiesceWhite(ChessBoard& board, int ply, Score alpha, Score beta, bool onExpected) {
-        return Quiesce<Side::White>(board, ply, alpha, beta, onExpected);
-    }
-    Score QuiesceBlack(ChessBoard& board, int ply, Score alpha, Score beta, bool onExpected) {
-        return Quiesce<Side::Black>(board, ply, alpha, beta, onExpected);
-    }
 
     // The move loop of a node: each move in list order, answered by the
     // reply node, until one cuts off. Raises the mover's bound and best (which
@@ -135,12 +137,6 @@ public:
     // list as ordering scores it.
     template <Side S>
     void GenForcingMoves(ChessBoard& board, MoveList& list, const OrderingScorer<S>& ordering);
-    void GenWhiteForcingMoves(ChessBoard& board, MoveList& list, const OrderingScorer<Side::White>& ordering) {
-        GenForcingMoves<Side::White>(board, list, ordering);
-    }
-    void GenBlackForcingMoves(ChessBoard& board, MoveList& list, const OrderingScorer<Side::Black>& ordering) {
-        GenForcingMoves<Side::Black>(board, list, ordering);
-    }
 
     // Node-entry clock test; true means stop.
     bool PollClock();
@@ -192,7 +188,7 @@ public:
     Score prevIterationScore = 0;
     Score iterationScore = 0;
     std::int32_t savedTimeLimit = 0;    // limit to restore after an extension
-    bool timedSearch = true;
+    bool timedSearch = false;
     bool searchAborted = false;
     std::int32_t stopTime = 0;
     std::int32_t timeLimit = 0;
@@ -221,20 +217,16 @@ public:
     bool useOpeningBook = true;
     bool useLearnTree = true;
     bool allowResign = true;
-    bool announceMove = true;
 
     // ---- what a front end may add to a search; all off by default ----
     SearchSignal* signal = nullptr;      // another thread's requests, read at every node
-    const MoveList* onlyRootMoves = nullptr;  // the root moves to consider; null all
+    MoveList onlyRootMoves;              // the root moves to consider; empty: all
     std::string learnTreeFile = LearnTreeFileName;  // consulted and fed when useLearnTree
     std::int32_t nodeLimit = 0;          // visitedNodes that stop the search; 0 none
-    // Hundredths no search goes past, extension or not. 0: three times
-    // timeLimit in a timed search, none in a fixed-depth one.
-    std::int32_t hardTimeLimit = 0;
-    // The same two limits to the tick, for a front end on the millisecond
-    // clock: above 0, they replace the stop times that timeLimit and
-    // hardTimeLimit give.
+    // The move's own limit to the tick, above 0 in place of timeLimit's.
     std::int32_t timeLimitTicks = 0;
+    // Ticks no search goes past, extension or not. 0: three times timeLimit
+    // in a timed search, none in a fixed-depth one.
     std::int32_t hardTimeTicks = 0;
     bool clockOnHold = false;            // a timed search whose clock waits for StartClock
     // The best root moves that get exact scores, each against the bound of
@@ -246,6 +238,17 @@ public:
     std::atomic<std::int32_t>* nodeReport = nullptr;
 
 private:
+    friend class SearchTestPeer;  // the tests of the search's internals
+    // The limits of one search into the fields the clock and the iterations read.
+    void ApplyLimits(const SearchLimits& limits);
+    // Keeps the line expected after move for the next search, and fills the
+    // rest of the result of the search that chose it.
+    void FinishResult(ChessBoard& board, Move move, SearchEnd end, SearchResult& result);
+
+    SearchReporter& reporter;  // not owned
+    const SearchProgress progress{*this};  // what the reporter sees of the search
+    SearchOptions options;
+    SearchLimits standingLimits;
     std::unique_ptr<TranspositionTable> ownTable;  // null for a helper
     TranspositionTable* table;
     std::unique_ptr<SearchHelpers> helpers;  // null on one thread

@@ -7,6 +7,7 @@
 #include "core/random.h"
 #include "knowledge/learning_tree.h"
 #include "knowledge/opening_book.h"
+#include "search/clock.h"
 #include "search/computer_player.h"
 
 namespace {
@@ -38,7 +39,8 @@ constexpr std::int64_t MillisecondsPerHundredth = 10;
 
 int LockWaitMilliseconds(const ComputerChessPlayer& player) {
     std::int64_t limit = player.timeLimit;
-    if (player.hardTimeLimit > 0 && player.hardTimeLimit < limit) limit = player.hardTimeLimit;
+    const std::int64_t hard = player.hardTimeTicks / ClockTicksPerHundredth();
+    if (hard > 0 && hard < limit) limit = hard;
     const std::int64_t wait = limit * MillisecondsPerHundredth / LockWaitShare;
     return int(std::clamp<std::int64_t>(wait, 1, LearnLockWaitMilliseconds));
 }
@@ -55,7 +57,7 @@ bool TryBookMove(ComputerChessPlayer& player, ChessBoard& board, Move& move) {
     if (!FindRootMove(player.rootMoves, picked, picked)) return false;
     picked.score = 0;
     move = picked;
-    player.UserInterface().BookMoveNotice();
+    player.Reporter().BookMoveNotice();
     return true;
 }
 
@@ -67,7 +69,7 @@ bool TryLearnedMove(ComputerChessPlayer& player, ChessBoard& board, Move& move) 
     const bool found = tree.PickLearnedMove(board, learned, player.timeLimit, player.rootMoves, player.random);
     tree.Close();
     if (!found) return false;
-    player.UserInterface().LearnedMoveNotice(learned.score);
+    player.Reporter().LearnedMoveNotice(learned.score);
     move = learned;
     return true;
 }

@@ -64,25 +64,16 @@ Score ComputerChessPlayer::Search(ChessBoard& board, int ply, Score alpha, Score
     if (ply < StatPlies) generatedPerPly[ply] += n;
     if (ply < PathPlyLimit) plyPath[ply].depth = ply - 1;
 
-    if (n == 0) {
-        const Score score = (board.flags & Mover::InCheck) ? Mover::Mated(ply) : Score(0);
-        userInterface.TraceReturn(ply, board, score);
-        return score;
-    }
+    if (n == 0) return (board.flags & Mover::InCheck) ? Mover::Mated(ply) : Score(0);
     int repetitions = 0;
-    if (board.IsDefiniteDraw(&repetitions)) {
-        userInterface.TraceReturn(ply, board, 0);
-        return 0;
-    }
+    if (board.IsDefiniteDraw(&repetitions)) return 0;
     // A stored result answers this node when it was searched at least as
     // deep, the stored move is legal here (the only guard against two
     // positions sharing a hash) and its score means the same in this window.
     if (entry && entry->depth >= searchDepth - ply && repetitions < 2 &&
         MoveListContains(list, entry->bestMove) &&
-        (entry->IsExact() || (entry->lo <= alpha && beta <= entry->hi))) {
-        userInterface.TraceReturn(ply, board, entry->bestMove.score);
+        (entry->IsExact() || (entry->lo <= alpha && beta <= entry->hi)))
         return FromTable(*entry, ply);
-    }
 
     Score best = Mover::Worst;
     const Move* bestMove = SearchMoves<S>(board, list, ply, alpha, beta, onExpected, false, true, best);
@@ -94,7 +85,6 @@ Score ComputerChessPlayer::Search(ChessBoard& board, int ply, Score alpha, Score
         const int depth = searchDepth - ply > 0 ? searchDepth - ply : 0;
         Table().Store<S>(board, depth, ply, *bestMove, alpha, beta);
     }
-    userInterface.TraceReturn(ply, board, best);
     return best;
 }
 
@@ -107,10 +97,7 @@ Score ComputerChessPlayer::Quiesce(ChessBoard& board, int ply, Score alpha, Scor
     const Score standPat = (this->*EvaluatorFor<S>())(board, ply, alpha, beta);
     if (ply < PathPlyLimit) plyPath[ply].depth = ply - 1;
     const Score opponentBound = Mover::IsWhite ? beta : alpha;
-    if (CutsOff<S>(standPat, opponentBound, searchBias)) {
-        userInterface.TraceReturn(ply, board, standPat);
-        return standPat;
-    }
+    if (CutsOff<S>(standPat, opponentBound, searchBias)) return standPat;
 
     currentPly = ply;
     // A quiescence node probes no table: its list is ordered against the
@@ -130,7 +117,6 @@ Score ComputerChessPlayer::Quiesce(ChessBoard& board, int ply, Score alpha, Scor
 
     Score best = standPat;
     SearchMoves<S>(board, list, ply, alpha, beta, onExpected, true, capturesOnly, best);
-    userInterface.TraceReturn(ply, board, best);
     return best;
 }
 
@@ -150,7 +136,6 @@ const Move* ComputerChessPlayer::SearchMoves(ChessBoard& board, MoveList& list, 
         if (ply < StatPlies) ++visitedPerPly[ply];
         const bool childOnExpected =
             onExpected && ply <= expectedLine.depth && SameMove(move, expectedLine.m[ply]);
-        userInterface.TracePly(ply, board, move);
         UnmoveInfo info;
         board.MakeMove<S>(move, info, false, false);
         // Beyond the horizon a check is answered by a full-width node, so that

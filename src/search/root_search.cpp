@@ -11,7 +11,7 @@
 #include "core/board_traits.h"
 
 template <Side S>
-void ComputerChessPlayer::Think(ChessBoard& board, Move& move) {
+SearchEnd ComputerChessPlayer::Think(ChessBoard& board, Move& move) {
     using Mover = SideTraits<S>;
     searchingForWhite = Mover::IsWhite;
 
@@ -20,7 +20,7 @@ void ComputerChessPlayer::Think(ChessBoard& board, Move& move) {
     // sets neither, and its order has always followed from them.
     const OrderingScorer<S> ordering(*this, currentPly, false, hashMove);
     board.GenMoves<S>(rootMoves, &ordering);
-    if (onlyRootMoves) KeepOnly(rootMoves, *onlyRootMoves);
+    if (onlyRootMoves.num > 0) KeepOnly(rootMoves, onlyRootMoves);
     move = rootMoves.num > 0 ? rootMoves.m[0] : NullMove;
 
     generatedMoves = rootMoves.num;
@@ -31,8 +31,9 @@ void ComputerChessPlayer::Think(ChessBoard& board, Move& move) {
     AgeHistory(*this);
 
     // With a single legal move there is nothing to think about.
-    if (rootMoves.num <= 1) return;
-    if (TryBookMove(*this, board, move) || TryLearnedMove(*this, board, move)) return;
+    if (rootMoves.num <= 1) return rootMoves.num == 1 ? SearchEnd::OnlyMove : SearchEnd::NoLegalMove;
+    if (TryBookMove(*this, board, move)) return SearchEnd::BookMove;
+    if (TryLearnedMove(*this, board, move)) return SearchEnd::LearnedMove;
 
     // When the opponent played the reply the last search expected, the rest
     // of that line is the best guess here, and its depth has been searched
@@ -59,6 +60,7 @@ void ComputerChessPlayer::Think(ChessBoard& board, Move& move) {
     savedTimeLimit = 0;
 
     StartHelpers(board, startDepth);
+    bool mate = false;
     while (!searchAborted && searchDepth <= maxSearchDepth) {
         RootSearch<S>(board, move);
         if (!searchAborted) {
@@ -66,7 +68,8 @@ void ComputerChessPlayer::Think(ChessBoard& board, Move& move) {
             iterationCompleted = true;
         }
         if (searchBias != 0) ChooseAmongBestRootMoves(*this, move);
-        if (move.score >= MateThreshold || move.score <= -MateThreshold) break;  // a mate either way
+        mate = move.score >= MateThreshold || move.score <= -MateThreshold;  // either way
+        if (mate) break;
         prevIterationScore = iterationScore;
         ++searchDepth;
     }
@@ -74,7 +77,7 @@ void ComputerChessPlayer::Think(ChessBoard& board, Move& move) {
 
     // A mate this move delivers itself (at ply 1) is not announced.
     const int mateScore = Mover::Sign * move.score;
-    if (mateScore >= MateThreshold && mateScore < MateScoreAt(1)) userInterface.MateNotice(MatePly(mateScore) / 2);
+    if (mateScore >= MateThreshold && mateScore < MateScoreAt(1)) reporter.MateNotice(MatePly(mateScore) / 2);
 
     if (savedTimeLimit != 0) {
         // The clock granted this move an extension; the next one is timed
@@ -85,6 +88,7 @@ void ComputerChessPlayer::Think(ChessBoard& board, Move& move) {
         savedTimeLimit = 0;
     }
     FileSearchedMove(*this, board, move);
+    return searchAborted ? SearchEnd::Stopped : mate ? SearchEnd::MateFound : SearchEnd::DepthReached;
 }
 
 template <Side S>
@@ -130,9 +134,8 @@ Score ComputerChessPlayer::RootSearch(ChessBoard& board, Move& best) {
 
             ++visitedNodes;
             ++visitedPerPly[0];
-            if (searchDepth > 1) userInterface.RootMoveNotice(board, rootMove, searchDepth);
+            if (searchDepth > 1) reporter.RootMoveNotice(board, rootMove, searchDepth);
             LoadExpectedLine(rootMove);
-            userInterface.TracePly(0, board, rootMove);
             UnmoveInfo info;
             board.MakeMove<S>(rootMove, info, false, false);
             Score score;
@@ -158,8 +161,8 @@ Score ComputerChessPlayer::RootSearch(ChessBoard& board, Move& best) {
                 best = rootMove;
                 iterationScore = score;
                 if (searchDepth > 1) {
-                    userInterface.BestMoveNotice(board, best, searchDepth);
-                    if (line) userInterface.BestPathNotice(board, *line);
+                    reporter.BestMoveNotice(board, best, searchDepth);
+                    if (line) reporter.BestPathNotice(board, *line);
                 }
             }
             if (lines == 1) {
@@ -177,7 +180,6 @@ Score ComputerChessPlayer::RootSearch(ChessBoard& board, Move& best) {
 
     // Best first for S, the earliest of equal scores first.
     SortMovesByScore<S>(rootMoves);
-    userInterface.TraceReturn(0, board, bestScore);
     return bestScore;
 }
 
@@ -194,7 +196,7 @@ BestPath* ComputerChessPlayer::SaveRootLine(Move rootMove) {
         if (SameMove(remembered[i].m[0], rootMove)) entry = &remembered[i];
     if (!entry) {
         if (numRemembered == MaxRemembered) {
-            userInterface.RootLineOverflowNotice();
+            reporter.RootLineOverflowNotice();
             return nullptr;
         }
         entry = &remembered[numRemembered++];
@@ -227,8 +229,8 @@ void ComputerChessPlayer::MoveToFront(MoveList& list, Move move) {
     }
 }
 
-template void ComputerChessPlayer::Think<Side::White>(ChessBoard&, Move&);
-template void ComputerChessPlayer::Think<Side::Black>(ChessBoard&, Move&);
+template SearchEnd ComputerChessPlayer::Think<Side::White>(ChessBoard&, Move&);
+template SearchEnd ComputerChessPlayer::Think<Side::Black>(ChessBoard&, Move&);
 template void ComputerChessPlayer::HelpSearch<Side::White>(ChessBoard&, int);
 template void ComputerChessPlayer::HelpSearch<Side::Black>(ChessBoard&, int);
 template Score ComputerChessPlayer::RootSearch<Side::White>(ChessBoard&, Move&);

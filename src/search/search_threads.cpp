@@ -6,7 +6,7 @@
 #include "search/computer_player.h"
 
 struct SearchHelpers::Helper {
-    Helper(ChessUI& ui, TranspositionTable& table) : player(ui, table) {}
+    Helper(SearchReporter& reporter, TranspositionTable& table) : player(reporter, table) {}
 
     ComputerChessPlayer player;
     std::unique_ptr<ChessBoard> board;  // the search's copy, made at Start
@@ -15,9 +15,9 @@ struct SearchHelpers::Helper {
 };
 
 // What a helper's player tells goes nowhere: only the main player reports.
-SearchHelpers::SearchHelpers(TranspositionTable& table, int count) : silent(std::make_unique<GamelessUI<ChessUI>>()) {
+SearchHelpers::SearchHelpers(TranspositionTable& table, int count) {
     for (int i = 0; i < count; ++i) {
-        auto helper = std::make_unique<Helper>(*silent, table);
+        auto helper = std::make_unique<Helper>(silent, table);
         helper->player.signal = &stop;
         helper->player.nodeReport = &helper->nodes;
         helper->player.useOpeningBook = false;

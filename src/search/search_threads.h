@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/board.h"
-#include "core/contracts.h"
+#include "search/search_reporter.h"
 #include "search/search_signal.h"
 
 class TranspositionTable;
@@ -44,7 +44,7 @@ public:
 
 private:
     struct Helper;
-    std::unique_ptr<ChessUI> silent;  // the helpers tell nobody anything
+    SearchReporter silent;  // the helpers tell nobody anything
     std::vector<std::unique_ptr<Helper>> helpers;
     SearchSignal stop{SearchRequest::None};
 };

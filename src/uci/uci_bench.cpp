@@ -10,8 +10,8 @@
 
 namespace {
 
-// The search's messages are not part of a benchmark's report.
-class QuietUI : public GamelessUI<ChessUI> {};
+// The search's notices are not part of a benchmark's report.
+class QuietReporter : public SearchReporter {};
 
 }  // namespace
 
@@ -27,10 +27,10 @@ int RunUciBench(const char* argument, std::FILE* out, std::FILE* err) {
         }
     }
     const auto start = std::chrono::steady_clock::now();
-    QuietUI ui;
+    QuietReporter quiet;
     std::vector<BenchResult> results;
     std::string error;
-    const bool read = RunBenchSearches(depth, ui, results, error);
+    const bool read = RunBenchSearches(depth, quiet, results, error);
     long long total = 0;
     for (const BenchResult& result : results) {
         std::fprintf(out, "%s\n", result.line.c_str());

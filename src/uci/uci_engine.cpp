@@ -8,6 +8,7 @@
 #include <limits>
 #include <unistd.h>
 
+#include "core/board_traits.h"
 #include "core/fen.h"
 #include "core/notation.h"
 #include "core/plain_file.h"
@@ -29,7 +30,7 @@ constexpr std::size_t QuoteLength = 40;
 // Times beyond this are no clock any GUI keeps.
 constexpr std::int64_t MaxClockMilliseconds = 1'000'000'000'000;
 constexpr int MaxMovesToGo = 10000;
-constexpr int MaxMateMoves = (MaxUciDepth + 1) / 2;
+constexpr int MaxMateMoves = (SearchDepthLimit + 1) / 2;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -56,7 +57,7 @@ template <typename Number> bool ReadNumber(std::string_view text, Number low, Nu
 // The side to move has a legal move.
 bool HasLegalMove(ChessBoard& board) {
     MoveList legal;
-    return (board.whiteToMove ? board.GenWhiteMoves(legal) : board.GenBlackMoves(legal)) > 0;
+    return WithSide(board.whiteToMove, [&]<Side S>() { return board.GenMoves<S>(legal, nullptr); }) > 0;
 }
 
 bool IsInitialPosition(const ChessBoard& board) {
@@ -66,10 +67,7 @@ bool IsInitialPosition(const ChessBoard& board) {
 
 void MakeMoveOnBoard(ChessBoard& board, Move move) {
     UnmoveInfo info;  // the move is never taken back
-    if (board.whiteToMove)
-        board.MakeWhiteMove(move, info, true, true);
-    else
-        board.MakeBlackMove(move, info, true, true);
+    WithSide(board.whiteToMove, [&]<Side S>() { board.MakeMove<S>(move, info, true, true); });
 }
 
 // The legal move of the side to move with this coordinate text, in either case.
@@ -378,7 +376,7 @@ void UciEngine::ReadGo(const std::vector<UciWord>& words, std::size_t at, GoComm
         } else if (word == "movestogo") {
             read = ReadNumber(text, 1, MaxMovesToGo, go.movesToGo);
         } else if (word == "depth") {
-            read = ReadNumber(text, 0, MaxUciDepth, go.depth);
+            read = ReadNumber(text, 0, SearchDepthLimit, go.depth);
         } else if (word == "nodes") {
             read = ReadNumber(text, 1, std::numeric_limits<std::int32_t>::max(), go.nodes);
         } else if (word == "mate") {
@@ -398,88 +396,61 @@ void UciEngine::Go(const std::vector<UciWord>& words, std::size_t at) {
     Search(go);
 }
 
-void UciEngine::Configure(GoCommand& go) {
-    ComputerChessPlayer& p = *player;
-    p.signal = &link.signal;
-    p.useOpeningBook = ownBook && fromInitial;
-    p.useLearnTree = !learnFile.empty() && fromInitial;
-    p.learnTreeFile = learnFile;
-    p.allowResign = false;  // a UCI GUI is told no resignation; it adjudicates
-    p.nodeLimit = go.nodes;
-    p.onlyRootMoves = go.restrict ? &go.searchMoves : nullptr;
-    p.clockOnHold = false;
-    p.multiPV = multiPV;
-    p.hardTimeLimit = 0;
-    p.timeLimitTicks = p.hardTimeTicks = 0;
-    p.EnableTimeExtension(true);
-
-    const int side = board->whiteToMove ? 0 : 1;
+SearchLimits UciEngine::Limits(const GoCommand& go) const {
+    SearchLimits limits;
+    const int side = WithSide(board->whiteToMove, []<Side S>() { return SideTraits<S>::SideIndex; });
     // A clock given for the other side only leaves this one without time.
-    const bool clocked = go.moveTime > 0 || go.time[0] >= 0 || go.time[1] >= 0;
-    if (clocked && !go.infinite) {
-        const MoveTime time =
-            go.moveTime > 0 ? FixedMoveTime(go.moveTime, moveOverhead)
-                            : PlanMoveTime({std::max<std::int64_t>(go.time[side], 0), go.increment[side],
-                                            go.movesToGo, moveOverhead});
-        // The limits go to the search to the millisecond; its limit in
-        // hundredths only keeps it from warning about a short think time.
-        if (time.atOnce && !go.ponder) {
-            p.SetSearchDepth(1);
-        } else {
-            p.SetTimeLimit(std::max(time.target / 10, std::int32_t(10)));
-            p.timeLimitTicks = time.target;
-            p.clockOnHold = go.ponder;
-            p.maxSearchDepth = depthCap;
-        }
-        p.hardTimeTicks = time.hard;
-    } else {
-        p.SetSearchDepth(depthCap);
-    }
-    int depth = go.depth >= 0 ? go.depth : MaxUciDepth;
-    // A mate in n moves lies 2n - 1 plies ahead: the root move and 2n - 2 below it.
-    if (go.mate > 0) depth = std::min(depth, 2 * go.mate - 1);
-    p.maxSearchDepth = std::min({p.maxSearchDepth, depth, depthCap});
+    if (go.time[0] >= 0 || go.time[1] >= 0) limits.clock = std::max<std::int64_t>(go.time[side], 0);
+    limits.increment = go.increment[side];
+    limits.movesToGo = go.movesToGo;
+    limits.moveTime = std::max<std::int64_t>(go.moveTime, 0);
+    limits.overhead = moveOverhead;
+    limits.depth = std::min(go.depth >= 0 ? go.depth : SearchDepthLimit, depthCap);
+    limits.nodes = go.nodes;
+    limits.mate = go.mate;
+    if (go.restrict) limits.searchMoves = go.searchMoves;
+    limits.ponder = go.ponder;
+    limits.infinite = go.infinite;
+    limits.signal = &link.signal;
+    return limits;
+}
+
+SearchOptions UciEngine::Options() const {
+    SearchOptions options;
+    options.openingBook = ownBook && fromInitial;
+    options.learning = !learnFile.empty() && fromInitial;
+    options.learnFile = learnFile;
+    options.resign = false;  // a UCI GUI is told no resignation; it adjudicates
+    options.lines = multiPV;
+    return options;
 }
 
 void UciEngine::Search(GoCommand& go) {
     const bool mustWait = go.infinite || go.ponder;
     if (!HasLegalMove(*board)) {
-        const bool mated = board->whiteToMove ? board->WhiteInCheck() : board->BlackInCheck();
+        const bool mated =
+            WithSide(board->whiteToMove, [&]<Side S>() { return (board->flags & SideTraits<S>::InCheck) != 0; });
         link.WriteLine(std::string("info depth 0 score ") + (mated ? "mate 0" : "cp 0"));
         if (mustWait) link.AwaitRelease(go.ponder);
         link.EndSearch("bestmove 0000");
         return;
     }
-    Configure(go);
-
-    ComputerChessPlayer& p = *player;
-    report.BeginSearch(p);
-    Move move;
-    std::int32_t timeSpent = 0;
-    p.ChooseMove(*board, move, timeSpent);
+    player->Configure(Options());
+    const SearchResult result = player->Search(*board, Limits(go));
     report.FlushPending();
 
-    // The line the search expects after its move: ChooseMove keeps it for
-    // the next search, whose position it predicts.
-    const bool lineFound = p.expectedLine.depth > 0 && SameMove(p.expectedLine.m[0], move);
-    Move line[MaxPathMoves];
-    int count = 1;
-    line[0] = move;
-    if (lineFound) {
-        count = std::min(p.expectedLine.depth, MaxPathMoves - 1) + 1;
-        std::copy(p.expectedLine.m + 1, p.expectedLine.m + count, line + 1);
-    }
+    // The move, then the line the search expects after it (which it keeps to
+    // predict the next search's position).
+    const Move* line = result.line.m;
+    const int count = result.line.depth + 1;
     // A move played without searching (the only one, or from the book or the
-    // learning tree) has no depth.
-    const bool searched = p.visitedNodes > 0;
-    const int depth = searched ? p.lastCompletedDepth : 0;
-    // A search stopped before its first iteration ended has a move, the
-    // first in its order, but no score for it.
-    if (p.multiPV > 1 && searched && !p.searchAborted)
-        report.WriteBestLines(*board, depth, move);  // the last iteration is done
+    // learning tree) has no depth, and a search stopped before its first
+    // iteration ended has a move, the first in its order, but no score for it.
+    if (multiPV > 1 && result.Searched() && result.end != SearchEnd::Stopped)
+        report.WriteBestLines(*board, result.depth, result.move);  // the last iteration is done
     else
-        link.WriteLine(report.InfoLine(*board, depth, move.score, line, count, !searched || p.iterationCompleted,
-                                       p.multiPV > 1 ? 1 : 0));
+        link.WriteLine(
+            report.InfoLine(*board, result.depth, result.move.score, line, count, result.scored, multiPV > 1 ? 1 : 0));
 
     if (mustWait) link.AwaitRelease(go.ponder);
     // The move and the reply the line expects, which the GUI may let us ponder on.

@@ -13,6 +13,7 @@
 #include "core/board.h"
 #include "search/computer_player.h"
 #include "search/move_time.h"
+#include "search/search_limits.h"
 #include "search/search_signal.h"
 #include "search/transposition.h"
 #include "uci/uci_report.h"
@@ -36,8 +37,6 @@ public:
     SearchSignal signal{SearchRequest::None};
 };
 
-// The deepest iteration a search runs: the timed search's own limit.
-constexpr int MaxUciDepth = SearchDepthLimit;
 // Moves beyond this many plies of a game are not taken: the board's history ends there.
 constexpr int MaxUciPlies = MaxGameHistory;
 
@@ -68,7 +67,7 @@ public:
     bool Execute(std::string_view line);
 
     // The deepest any search may go; tests and the fuzzer lower it.
-    int depthCap = MaxUciDepth;
+    int depthCap = SearchDepthLimit;
 
     const ChessBoard& Board() const { return *board; }
     // The player's random numbers from seed, for repeatable searches.
@@ -86,7 +85,8 @@ private:
     void Go(const std::vector<UciWord>& words, std::size_t at);
     void ReadGo(const std::vector<UciWord>& words, std::size_t at, GoCommand& go);
     void Search(GoCommand& go);
-    void Configure(GoCommand& go);
+    SearchLimits Limits(const GoCommand& go) const;
+    SearchOptions Options() const;
     void Error(const std::string& text);
     // A check option's value into on; false, with the error told, for
     // anything but true or false.

@@ -7,9 +7,8 @@
 #include <string_view>
 
 #include "core/board.h"
-#include "core/contracts.h"
+#include "search/search_reporter.h"
 
-class ComputerChessPlayer;
 class UciLink;
 
 // "cp N" or "mate N" for a score from White's point of view, seen by the side
@@ -17,12 +16,10 @@ class UciLink;
 // the one being mated.
 std::string UciScore(Score whiteScore, bool whiteToMove);
 
-class UciReport : public GamelessUI<ChessUI> {
+class UciReport : public SearchReporter {
 public:
     explicit UciReport(UciLink& gui) : link(gui) {}
 
-    // A search of player starts now.
-    void BeginSearch(const ComputerChessPlayer& searching);
     // The "info" line of a search result: depth, score, counts, time and
     // line; without a score for a search stopped before it had one, and with
     // its rank among the best lines when there are several (multipv > 0).
@@ -36,7 +33,10 @@ public:
     // Writes the best move that is still waiting for its line.
     void FlushPending();
 
-    void ShowMessage(const char* text) override;
+    void ShowMessage(const char* text);
+
+    // A search starts now.
+    void ThinkingNotice(bool thinking, const SearchProgress& progress) override;
     void BookMoveNotice() override;
     void LearnedMoveNotice(Score storedScore) override;
     void RootLineOverflowNotice() override;
@@ -46,7 +46,7 @@ public:
 
 private:
     UciLink& link;
-    const ComputerChessPlayer* player = nullptr;
+    const SearchProgress* search = nullptr;  // the running or last search
     std::int32_t startTicks = 0;
     // A new best move, until the line that follows it arrives.
     bool pending = false;

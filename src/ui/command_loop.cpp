@@ -352,20 +352,20 @@ ChessPlayer* ChessUI_stdio::CreateComputerPlayer() {
     std::fflush(output);
     char line[CommandWordSize] = {};
     if (std::fgets(line, sizeof line, input) == nullptr) line[0] = '\0';
+    SearchLimits limits;
     if (line[0] == 'p') {
         int depth = 3;
         ReadInt(line + 1, depth);
-        player->SetSearchDepth(ClampInt(depth, MinSearchDepth, SearchDepthLimit));
-        player->SetSearchBias(1);
+        limits.depth = ClampInt(depth, MinSearchDepth, SearchDepthLimit);
+        player->SetLimits(limits);
         return player;
     }
     char* end = nullptr;
     double seconds = std::strtod(line, &end);
     if (end == line || !(seconds >= 0.1)) seconds = 10.0;  // also catches a NaN
-    const double hundredths = seconds * 100;
-    player->SetTimeLimit(hundredths >= INT_MAX ? INT_MAX : int(hundredths));
-    player->SetSearchBias(1);
-    player->EnableTimeExtension(true);
+    const double milliseconds = seconds * 1000;
+    limits.thinkTime = milliseconds >= double(INT64_MAX) ? INT64_MAX : std::int64_t(milliseconds);
+    player->SetLimits(limits);
     return player;
 }
 

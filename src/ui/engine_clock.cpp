@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <charconv>
 
-#include "search/computer_player.h"
-#include "search/move_time.h"
+#include "search/search_limits.h"
 
 GuiClock guiClock;
 
 namespace {
 
-// The think time of a move when the GUI keeps no clock, in hundredths.
-constexpr std::int32_t DefaultMoveHundredths = 500;
+// The think time of a move when the GUI keeps no clock.
+constexpr std::int64_t DefaultMoveMilliseconds = 5000;
 constexpr std::int64_t MaxClock = 1000LL * 86'400 * 365;  // a year: more is a typing slip
 
 bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -45,13 +44,6 @@ bool ReadSeconds(std::string_view text, std::int64_t& ms) {
     return true;
 }
 
-void ApplyMoveTime(ComputerChessPlayer& player, const MoveTime& time) {
-    // The move's own limit is never under a tenth of a second, which the
-    // search would warn about; the hard limit bounds it where the clock allows less.
-    player.SetTimeLimit(std::max(time.target / 10, std::int32_t(10)));
-    player.hardTimeLimit = std::max(time.hard / 10, std::int32_t(1));
-}
-
 }  // namespace
 
 void GuiClock::NewGame() {
@@ -73,25 +65,22 @@ bool ReadLevel(std::string_view rest, GuiClock& clock) {
     return true;
 }
 
-void PlanEngineMove(ComputerChessPlayer& player, int plies) {
+SearchLimits PlanEngineMove(int plies) {
     const GuiClock& c = guiClock;
-    player.hardTimeLimit = 0;
-    player.EnableTimeExtension(true);
+    SearchLimits limits;
+    // However short the time, the move is a timed search that learns.
+    limits.onePlyWhenShort = false;
     if (c.fixedMove > 0) {
-        ApplyMoveTime(player, FixedMoveTime(c.fixedMove));
+        limits.moveTime = c.fixedMove;
     } else if (c.Given()) {
-        GoClock clock;
-        clock.remaining = c.engineLeft >= 0 ? c.engineLeft : c.levelBase;
-        clock.increment = c.levelIncrement;
+        limits.clock = c.engineLeft >= 0 ? c.engineLeft : c.levelBase;
+        limits.increment = c.levelIncrement;
         // The side to move has made plies / 2 moves since the game began.
-        if (c.levelMoves > 0) clock.movesToGo = c.levelMoves - (plies / 2) % c.levelMoves;
-        ApplyMoveTime(player, PlanMoveTime(clock));
-    } else if (c.depthLimit > 0) {
-        player.SetSearchDepth(c.depthLimit);  // "sd" alone: that depth, without a clock
-        return;
-    } else {
-        player.SetTimeLimit(DefaultMoveHundredths);
+        if (c.levelMoves > 0) limits.movesToGo = c.levelMoves - (plies / 2) % c.levelMoves;
+    } else if (c.depthLimit == 0) {
+        limits.thinkTime = DefaultMoveMilliseconds;
     }
-    if (c.depthLimit > 0) player.maxSearchDepth = std::min(player.maxSearchDepth, std::int32_t(c.depthLimit));
-    player.maxSearchDepth = std::min(player.maxSearchDepth, std::int32_t(SearchDepthLimit));
+    // "sd" alone: that depth, without a clock.
+    if (c.depthLimit > 0) limits.depth = c.depthLimit;
+    return limits;
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-class ComputerChessPlayer;
+#include "search/search_limits.h"
 
 struct GuiClock {
     int levelMoves = 0;                   // moves per time control; 0: the rest of the game
@@ -27,8 +27,8 @@ extern GuiClock guiClock;
 // False, changing nothing, when the line does not read so.
 bool ReadLevel(std::string_view rest, GuiClock& clock);
 
-// Sets up the engine for its next move. Without a clock from the GUI the move
-// gets the five seconds of old; under one, a share of what is left (plies is
-// the number of plies played since the game's start, for the moves to the
-// next control).
-void PlanEngineMove(ComputerChessPlayer& player, int plies);
+// The limits of the engine's next move. Without a clock from the GUI the move
+// gets the five seconds of old; under one, the search plans its share of what
+// is left (plies is the number of plies played since the game's start, for
+// the moves to the next control).
+SearchLimits PlanEngineMove(int plies);

@@ -1,14 +1,17 @@
-// The computer player's events in words. The search only announces them; an
-// interface that shows messages derives from MessageTextUI, which turns each
-// into the line the console prints and hands it to ShowMessage.
+// The computer player's events in words. The search only announces them; a
+// reporter that shows messages derives from MessageTextReporter, which turns
+// each into the line the console prints and hands it to ShowMessage.
 #pragma once
 
 #include <cstddef>
 
-#include "core/contracts.h"
+#include "search/search_reporter.h"
 
-class MessageTextUI : public ChessUI {
+class MessageTextReporter : public SearchReporter {
 public:
+    // One line of text, without its line end.
+    virtual void ShowMessage(const char* text) = 0;
+
     void BookMoveNotice() override;
     void LearnedMoveNotice(Score storedScore) override;
     void ResignationNotice() override;

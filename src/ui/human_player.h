@@ -7,8 +7,11 @@
 
 class HumanChessPlayer : public ChessPlayer {
 public:
-    explicit HumanChessPlayer(ChessUI& ui) : ChessPlayer(ui) {}
+    explicit HumanChessPlayer(ChessUI& ui) : userInterface(ui) {}
     bool ChooseMove(ChessBoard& board, Move& move, std::int32_t& timeSpent) override;
+
+private:
+    ChessUI& userInterface;  // not owned
 };
 
 // Builds the move of the side to move from two squares, with the special

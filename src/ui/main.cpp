@@ -53,7 +53,6 @@ int main() {
     std::unique_ptr<HumanChessPlayer> gui(new (std::nothrow) HumanChessPlayer(ui));
     std::unique_ptr<ComputerChessPlayer> engine(new (std::nothrow) ComputerChessPlayer(ui));
     ui.postThinking = true;
-    ui.searchingPlayer = engine.get();
 
     // The games of the process, one after another on the one board. A game
     // runs until it ends, or until the GUI begins the next one under it ("new",

@@ -100,17 +100,21 @@ private:
 
 ProtocolPlayer::ProtocolPlayer(ChessUI_stdio& ui, HumanChessPlayer& guiPlayer, ComputerChessPlayer& enginePlayer,
                                bool playsWhite)
-    : ChessPlayer(ui), console(ui), gui(guiPlayer), engine(enginePlayer), white(playsWhite) {}
+    : console(ui), gui(guiPlayer), engine(enginePlayer), white(playsWhite) {}
 
 bool ProtocolPlayer::EngineMove(ChessBoard& board, Move& move, std::int32_t& timeSpent) {
-    engine.useOpeningBook = engine.useLearnTree = console.record.Recordable();
-    PlanEngineMove(engine, board.GetCurrentPlyNumber());
+    SearchOptions options = engine.Options();
+    options.openingBook = options.learning = console.record.Recordable();
+    engine.Configure(options);
     SearchSignal signal{SearchRequest::None};
-    engine.signal = &signal;
+    SearchLimits limits = PlanEngineMove(board.GetCurrentPlyNumber());
+    limits.signal = &signal;
+    engine.SetLimits(limits);
     LineWatch watch(::fileno(console.input), signal, LineWatch::For::EngineMove);
     const bool played = engine.ChooseMove(board, move, timeSpent);
     watch.Join();
-    engine.signal = nullptr;
+    limits.signal = nullptr;  // the signal ends with this move
+    engine.SetLimits(limits);
     console.pendingInput += watch.text;
     if (signal.load() == SearchRequest::Abandon) {
         move = Move{0, 0, 0};  // nothing to play: the driver asks again, and the loop reads the line
@@ -123,20 +127,17 @@ bool ProtocolPlayer::EngineMove(ChessBoard& board, Move& move, std::int32_t& tim
 void ProtocolPlayer::Analyse(ChessBoard& board) {
     MoveList legal;
     if (GenLegalMoves(board, legal) == 0) return;
+    SearchOptions options = engine.Options();
+    options.openingBook = options.learning = false;
+    engine.Configure(options);
     SearchSignal signal{SearchRequest::None};
-    engine.signal = &signal;
-    engine.useOpeningBook = engine.useLearnTree = false;
-    engine.allowResign = false;
-    engine.hardTimeLimit = 0;
-    engine.SetSearchDepth(SearchDepthLimit);  // analysis runs as deep as a search may
-    Move move;
-    std::int32_t timeSpent = 0;
+    SearchLimits limits;
+    limits.infinite = true;  // analysis runs as deep as a search may, until the GUI's next line
+    limits.signal = &signal;
     LineWatch watch(::fileno(console.input), signal, LineWatch::For::Analysis);
-    engine.ChooseMove(board, move, timeSpent);
+    engine.Search(board, limits);
     watch.Join();
-    engine.signal = nullptr;
     console.pendingInput += watch.text;
-    engine.allowResign = true;
 }
 
 bool ProtocolPlayer::ChooseMove(ChessBoard& board, Move& move, std::int32_t& timeSpent) {

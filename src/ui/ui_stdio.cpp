@@ -9,7 +9,7 @@
 #include "core/notation.h"
 #include "core/plain_file.h"
 #include "search/clock.h"
-#include "search/computer_player.h"
+#include "search/search_result.h"
 #include "ui/command_loop.h"
 #include "ui/speech.h"
 #include "ui/working_files.h"
@@ -49,14 +49,14 @@ void ChessUI_stdio::ShowMessage(const char* text) { std::fprintf(output, "%s\n",
 // The GUI takes the move back on this line instead of waiting for a reply.
 void ChessUI_stdio::IllegalMoveNotice() { std::fprintf(output, "Illegal move: %s\n", settings.commandWord); }
 
-void ChessUI_stdio::SearchStatistics(std::int32_t, std::int32_t visited, std::int32_t,
-                                     std::int32_t, int, const std::int32_t*, const std::int32_t*) {
-    report.reportNodes = static_cast<unsigned long>(static_cast<std::uint32_t>(visited));
+void ChessUI_stdio::StatisticsNotice(const SearchResult& result) {
+    report.reportNodes = static_cast<unsigned long>(static_cast<std::uint32_t>(result.nodes));
 }
 
 void ChessUI_stdio::MateNotice(int movesToMate) { std::fprintf(output, "Mate in %d\n", movesToMate); }
 
-void ChessUI_stdio::ThinkingNotice(bool thinking) {
+void ChessUI_stdio::ThinkingNotice(bool thinking, const SearchProgress& progress) {
+    search = &progress;
     if (thinking) {
         searchStart = ReadClockTicks();
         pendingBest = false;
@@ -100,8 +100,8 @@ void ChessUI_stdio::FlushPendingBest() {
 
 void ChessUI_stdio::ThinkingLine(ChessBoard& board, int level, Score score, const Move* line, int count) {
     const long centiseconds = (ReadClockTicks() - searchStart) / ClockTicksPerHundredth();
-    const unsigned long nodes = searchingPlayer != nullptr
-                                    ? static_cast<unsigned long>(searchingPlayer->AllThreadsNodes())
+    const unsigned long nodes = search != nullptr
+                                    ? static_cast<unsigned long>(static_cast<std::uint32_t>(search->Nodes()))
                                     : report.reportNodes;
     const std::string text = CoordinateLine(board, line, count);
     std::fprintf(output, "\n%d %d %ld %lu %s\n", level, ThinkingScore(score, board.WhiteToMove()), centiseconds,

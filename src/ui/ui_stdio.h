@@ -1,7 +1,7 @@
 // The console interface: the WinBoard/xboard protocol on standard input and
 // output. Its command loop supplies the human side's moves; its output
-// operations print the engine's moves, thinking lines and results, and keep
-// the game log.
+// operations print the engine's moves and results and keep the game log; as
+// the engine's reporter it prints the thinking lines and messages.
 #pragma once
 
 #include <cstdint>
@@ -9,11 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/contracts.h"
 #include "ui/command_loop.h"
 #include "ui/engine_messages.h"
 #include "ui/game_record.h"
 #include "ui/position_setup.h"
 
+class ChessPlayer;
 class ComputerChessPlayer;
 
 // The figures of the statistics and thinking lines, and the game log's move
@@ -26,12 +28,14 @@ struct ConsoleReport {
     unsigned logMoveNumber = 1;  // never reset, not even by a new game
 };
 
-class ChessUI_stdio : public MessageTextUI {
+class ChessUI_stdio : public ChessUI, public MessageTextReporter {
 public:
     // Deletes the game log. The streams default to the process's own.
     explicit ChessUI_stdio(std::FILE* input = stdin, std::FILE* output = stdout);
 
-    ChessPlayer* CreatePlayer(SideCode side) override;
+    // Asks on the console whether a human or the computer plays side (and
+    // the computer's think time); the caller owns the player.
+    ChessPlayer* CreatePlayer(SideCode side);
     void AnnounceResult(GameResult result) override;
     void AnnounceSurrender(SideCode /*side*/, int /*code*/) override {}
     bool InputMove(ChessBoard& board, int& source, int& dest) override;
@@ -42,14 +46,13 @@ public:
     int ChoosePromotion(int dest, SideCode side) override;
     // "Illegal move: " and the word that gave the move.
     void IllegalMoveNotice() override;
-    // Times the running search for its thinking lines.
-    void ThinkingNotice(bool thinking) override;
-    void ChoiceNotice(ChessBoard& /*board*/, Move /*move*/) override {}
     void ShowMove(ChessBoard& board, Move move, std::int32_t timeSpent) override;
+
+    // ---- the engine's reporter ----
+    // Times the running search for its thinking lines.
+    void ThinkingNotice(bool thinking, const SearchProgress& progress) override;
     void ShowMessage(const char* text) override;
-    void SearchStatistics(std::int32_t timeSpent, std::int32_t visited, std::int32_t evaluated,
-                          std::int32_t generated, int levels, const std::int32_t* visitedByLevel,
-                          const std::int32_t* generatedByLevel) override;
+    void StatisticsNotice(const SearchResult& result) override;
     void BestMoveNotice(ChessBoard& board, Move move, int level) override;
     void RootMoveNotice(ChessBoard& board, Move move, int level) override;
     void BestPathNotice(ChessBoard& board, const BestPath& path) override;
@@ -69,9 +72,7 @@ public:
     int playersCreated = 0;
     ChessPlayer* whitePlayer = nullptr;  // not owned
     ChessPlayer* blackPlayer = nullptr;
-    // The engine whose search the thinking lines count, and whose threads
-    // "cores" sets; not owned. Without one the lines show the last finished
-    // search's nodes.
+    // The engine whose threads "cores" sets; not owned.
     ComputerChessPlayer* searchingPlayer = nullptr;
 
     std::FILE* const input;
@@ -84,6 +85,9 @@ public:
 
 private:
     void RootNotice(Move move, int level);
+    // The search whose nodes the thinking lines count; before the first,
+    // they show the last statistics' nodes.
+    const SearchProgress* search = nullptr;
     // A thinking line: level, score for the side to move, centiseconds and
     // nodes of the running search, and the line in coordinates.
     void ThinkingLine(ChessBoard& board, int level, Score score, const Move* line, int count);

@@ -9,7 +9,7 @@
 namespace {
 
 struct EndgameFixture : ::testing::Test {
-    SilentUI ui;
+    SilentReporter ui;
     ComputerChessPlayer player{ui};
 };
 
@@ -88,13 +88,13 @@ TEST(BareKingEnding, EngineDrivesTheKingToMate) {
     };
     for (const char* fen : starts) {
         SCOPED_TRACE(fen);
-        SilentUI ui;
+        SilentReporter ui;
         ComputerChessPlayer player(ui);
         player.random = RandomGenerator(1);
-        player.useOpeningBook = false;
-        player.useLearnTree = false;
-        player.allowResign = false;
-        player.SetSearchDepth(4);
+        player.Configure(RepeatableOptions());
+        SearchLimits limits;
+        limits.depth = 4;
+        player.SetLimits(limits);
         auto board = BoardFromFen(fen);
         const bool strongIsWhite = board->inventory[WhiteIndexBase + Rook] + board->inventory[WhiteIndexBase + Queen] > 0;
 

@@ -39,8 +39,8 @@ TEST_F(LongGameTest, SixteenHundredPliesPastTheFullHistory) {
     FromFen(board, "4k3/8/8/8/8/8/8/1B2K1N1 w - - 0 1");
     Console console;
     ChessUI_stdio ui(console.in, console.out);
-    ChessGame game(board, ui, new ScriptedPlayer(ui, Repeat({"g1f3", "f3g1"}, Plies / 2)),
-                   new ScriptedPlayer(ui, Repeat({"e8d8", "d8e8"}, Plies / 2)), ui.record);
+    ChessGame game(board, ui, new ScriptedPlayer(Repeat({"g1f3", "f3g1"}, Plies / 2)),
+                   new ScriptedPlayer(Repeat({"e8d8", "d8e8"}, Plies / 2)), ui.record);
     ASSERT_TRUE(game.SetAutoSaveFile("chess.gam"));
     game.RunGame();
     ASSERT_EQ(board.GetCurrentPlyNumber(), Plies);
@@ -72,7 +72,9 @@ TEST_F(LongGameTest, SixteenHundredPliesPastTheFullHistory) {
     }
 
     ComputerChessPlayer computer(ui);
-    computer.SetSearchDepth(3);
+    SearchLimits limits;
+    limits.depth = 3;
+    computer.SetLimits(limits);
     const ChessBoard before(board);
     Move chosen;
     std::int32_t spent = 0;

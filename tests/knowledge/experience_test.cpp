@@ -20,7 +20,7 @@ namespace {
 
 using namespace knowledge_test;
 
-class MessageUI : public SilentUI {
+class MessageUI : public SilentReporter {
 public:
     std::vector<std::string> messages;
     void ShowMessage(const char* text) override { messages.emplace_back(text); }
@@ -146,7 +146,9 @@ TEST_F(ExperienceFileTest, BookStepPlaysOnlyLegalBookMovesWithScoreZero) {
     }
     EXPECT_NEAR(booked, 100, 30);
 
-    player.useOpeningBook = false;
+    SearchOptions options;
+    options.openingBook = false;
+    player.Configure(options);
     Move move;
     EXPECT_FALSE(TryBookMove(player, board, move));
     EXPECT_FALSE(std::filesystem::exists(LearnTreeFileName));
@@ -197,7 +199,9 @@ TEST_F(ExperienceFileTest, FixedDepthMoveChoiceLeavesTheTreeUntouched) {
     const Bytes before = ReadFile(LearnTreeFileName);
     ASSERT_EQ(before.size(), 72u);
 
-    player.SetSearchDepth(2);
+    SearchLimits limits;
+    limits.depth = 2;
+    player.SetLimits(limits);
     Move move;
     std::int32_t spent = 0;
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(player.ChooseMove(board, move, spent));

@@ -33,8 +33,8 @@ protected:
     };
     TimedMove PlayTimedMove(std::int32_t limit) {
         TimedMove t{FixedDepthPlayer(ui, 4)};
-        t.player->SetTimeLimit(limit);
-        t.player->EnableTimeExtension(false);
+        t.player->SetLimits(ThinkLimits(limit));
+        WithoutExtension(*t.player);
         ChessBoard board;
         t.chosen = t.player->ChooseMove(board, t.move, t.timeSpent);
         return t;
@@ -49,6 +49,11 @@ protected:
         player->stopTime = start + limit;
         player->searchAborted = false;
         return player;
+    }
+    static void WithoutExtension(ComputerChessPlayer& player) {
+        SearchOptions options = player.Options();
+        options.timeExtension = false;
+        player.Configure(options);
     }
     void SetClock(std::int32_t hundredths) { fakeSeconds = 1000 + hundredths / 100; }
     // The next node reads the clock, whatever the interval has grown to.
@@ -144,11 +149,14 @@ TEST_F(ClockTest, FixedDepthNeverStops) {
 
 TEST_F(ClockTest, ShortLimitWarnsAndStillApplies) {
     auto player = FixedDepthPlayer(ui, 4);
-    player->SetTimeLimit(5);
+    SearchLimits limits = ThinkLimits(5);
+    limits.depth = 1;  // the calendar clock would never reach the limit
+    ChessBoard board;
+    player->Search(board, limits);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Invalid search time for ComputerChessPlayer"});
     EXPECT_EQ(player->timeLimit, 5);
     EXPECT_TRUE(player->timedSearch);
-    EXPECT_EQ(player->maxSearchDepth, 99);
+    EXPECT_EQ(player->lastCompletedDepth, 1);
 }
 
 // Each reading of the clock is a second after the previous one, so a timed
@@ -185,8 +193,8 @@ TEST_F(ClockTest, StoppedSearchStoresNoResultOfTheNodesItCutShort) {
         readingsInTime = 12;
         auto board = FenBoard(fen);
         auto player = FixedDepthPlayer(ui, 4);
-        player->SetTimeLimit(500);
-        player->EnableTimeExtension(false);
+        player->SetLimits(ThinkLimits(500));
+        WithoutExtension(*player);
         Move move;
         std::int32_t timeSpent = 0;
         ASSERT_TRUE(player->ChooseMove(*board, move, timeSpent));
@@ -228,7 +236,7 @@ TEST_F(ClockTest, ExtendedIterationFinishesAndTheLimitIsRestored) {
     SlippingUI slipping;
     auto player = FixedDepthPlayer(slipping, 4);
     slipping.player = player.get();
-    player->SetTimeLimit(500);
+    player->SetLimits(ThinkLimits(500));
     ChessBoard board;
     Move move;
     std::int32_t timeSpent = 0;
@@ -284,7 +292,7 @@ TEST_F(ClockTest, HardLimitEndsAnExtendedIteration) {
     fakeMilliseconds = 0;
     SetMillisecondSource(FakeMilliseconds);
     auto player = TimedPlayer(0, 500);
-    player->hardTimeLimit = 800;
+    player->hardTimeTicks = 8000;
     player->StartClock(0);
     player->searchingForWhite = true;
     player->prevIterationScore = 100;
@@ -297,6 +305,62 @@ TEST_F(ClockTest, HardLimitEndsAnExtendedIteration) {
     fakeMilliseconds = 8000;
     EXPECT_TRUE(PollWithReading(*player));
     EXPECT_TRUE(player->searchAborted);
+}
+
+// The one place where a search's limits become what the clock and the
+// iterations read: the think time, the planned share of a clock, an exact
+// move time, the depth and the mate, on the millisecond clock.
+TEST_F(ClockTest, LimitsBecomeTheSearchsPlan) {
+    fakeMilliseconds = 0;
+    SetMillisecondSource(FakeMilliseconds);
+    struct Case {
+        const char* name;
+        SearchLimits limits;
+        bool timed;
+        std::int32_t hundredths, targetTicks, hardTicks;
+        int depth;
+        bool held;
+    };
+    const auto with = [](auto&& set) {
+        SearchLimits limits;
+        set(limits);
+        return limits;
+    };
+    const Case cases[] = {
+        {"nothing: as deep as a search goes", {}, false, 0, 0, 0, 99, false},
+        {"think time", ThinkLimits(500), true, 500, 0, 0, 99, false},
+        {"move time, less half the overhead", with([](SearchLimits& l) { l.moveTime = 1000; }), true, 97, 975, 975,
+         99, false},
+        {"clock: a thirtieth of the usable time, three times that at most",
+         with([](SearchLimits& l) { l.clock = 60000; }), true, 193, 1935, 5805, 99, false},
+        {"clock and depth", with([](SearchLimits& l) { l.clock = 60000, l.depth = 7; }), true, 193, 1935, 5805, 7,
+         false},
+        {"pondering: the clock waits", with([](SearchLimits& l) { l.clock = 60000, l.ponder = true; }), true, 193,
+         1935, 5805, 99, true},
+        {"infinite: no clock", with([](SearchLimits& l) { l.clock = 60000, l.infinite = true; }), false, 0, 0, 0, 99,
+         false},
+        {"too short: one ply within what is left", with([](SearchLimits& l) { l.moveTime = 1; }), false, 0, 0, 1, 1,
+         false},
+        {"too short, timed all the same", with([](SearchLimits& l) { l.moveTime = 1, l.onePlyWhenShort = false; }),
+         true, 10, 1, 1, 99, false},
+        {"too short while pondering: timed", with([](SearchLimits& l) { l.clock = 0, l.ponder = true; }), true, 10, 1,
+         1, 99, true},
+        {"mate in 2: three plies", with([](SearchLimits& l) { l.depth = 5, l.mate = 2; }), false, 0, 0, 0, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto player = FixedDepthPlayer(ui, 4);
+        SearchTestPeer::ApplyLimits(*player, c.limits);
+        EXPECT_EQ(player->timedSearch, c.timed);
+        if (c.timed) {
+            EXPECT_EQ(player->timeLimit, c.hundredths);
+            EXPECT_EQ(player->timeLimitTicks, c.targetTicks);
+        }
+        EXPECT_EQ(player->hardTimeTicks, c.hardTicks);
+        EXPECT_EQ(player->maxSearchDepth, c.depth);
+        EXPECT_EQ(player->clockOnHold, c.held);
+    }
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(ClockTest, StopRequestEndsEvenAFixedDepthSearchAtTheNextNode) {
@@ -334,7 +398,9 @@ TEST_F(ClockTest, HeldClockStartsAtTheRequest) {
 
 TEST_F(ClockTest, NodeLimitStopsTheSearchOnceReached) {
     auto player = FixedDepthPlayer(ui, 6);
-    player->nodeLimit = 5000;
+    SearchLimits limits = DepthLimits(6);
+    limits.nodes = 5000;
+    player->SetLimits(limits);
     ChessBoard board;
     Move move;
     std::int32_t timeSpent = 0;
@@ -347,14 +413,14 @@ TEST_F(ClockTest, NodeLimitStopsTheSearchOnceReached) {
 
 TEST_F(ClockTest, ExtensionEndsAtThreeTimesTheLimitUnlessTheFrontEndSetsAHardLimit) {
     struct Case {
-        std::int32_t hard;  // the front end's hard limit; 0 none
+        std::int32_t hard;  // the limits' own hard limit; 0 none
         std::int32_t lastInTime;
     };
     const Case cases[] = {{0, 2600}, {800, 1900}, {2000, 3100}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hard);
         auto player = TimedPlayer(1200, 500);
-        player->hardTimeLimit = c.hard;
+        player->hardTimeTicks = c.hard;  // the calendar clock ticks in hundredths
         player->StartClock(1200);
         player->searchingForWhite = true;
         player->prevIterationScore = 100;
@@ -385,12 +451,18 @@ public:
             Jump(secondJump);
         }
     }
+    // A hard stop of the clock's own, as a plan from a clock sets it.
+    void ThinkingNotice(bool thinking, const SearchProgress& progress) override {
+        RecordingUI::ThinkingNotice(thinking, progress);
+        if (thinking && hardStop > 0) player->hardStopTime = hardStop;
+    }
     void Jump(int seconds) {
         player->checkInterval = 1;  // the next node reads the clock
         fakeSeconds += seconds;
     }
     ComputerChessPlayer* player = nullptr;
     int seen = 0, secondAt = 5, firstJump = 6, secondJump = 10;
+    std::int32_t hardStop = 0;  // clock ticks from the start; 0: three times the limit
 };
 
 TEST_F(ClockTest, ExtendedIterationStopsAtThreeTimesTheLimitWithTheBestMoveSoFar) {
@@ -401,7 +473,7 @@ TEST_F(ClockTest, ExtendedIterationStopsAtThreeTimesTheLimitWithTheBestMoveSoFar
         SlippingFurtherUI slipping;
         auto player = FixedDepthPlayer(slipping, 4);
         slipping.player = player.get();
-        player->SetTimeLimit(500);
+        player->SetLimits(ThinkLimits(500));
         Move move;
         std::int32_t timeSpent = 0;
         ASSERT_TRUE(player->ChooseMove(*board, move, timeSpent));
@@ -422,7 +494,7 @@ TEST_F(ClockTest, ExtendedIterationStopsAtThreeTimesTheLimitWithTheBestMoveSoFar
     }
 }
 
-TEST_F(ClockTest, FrontEndsHardLimitBoundsTheExtensionAndTheMove) {
+TEST_F(ClockTest, HardLimitBoundsTheExtensionAndTheMove) {
     struct Case {
         std::int32_t hard;
         int firstJump;
@@ -442,8 +514,8 @@ TEST_F(ClockTest, FrontEndsHardLimitBoundsTheExtensionAndTheMove) {
         slipping.firstJump = c.firstJump;
         auto player = FixedDepthPlayer(slipping, 4);
         slipping.player = player.get();
-        player->SetTimeLimit(500);
-        player->hardTimeLimit = c.hard;
+        slipping.hardStop = c.hard;
+        player->SetLimits(ThinkLimits(500));
         Move move;
         std::int32_t timeSpent = 0;
         ASSERT_TRUE(player->ChooseMove(board, move, timeSpent));

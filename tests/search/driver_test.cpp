@@ -43,13 +43,11 @@ TEST(Driver, DeepensToTheFixedDepthAndNotifiesAboveLevelOne) {
     EXPECT_EQ(ui.bestPathNotices, int(ui.bestNoticeLevels.size()));
 
     EXPECT_EQ(ui.thinkingNotices, (std::vector<bool>{true, false}));
-    EXPECT_EQ(ui.choiceNotices, 1);
     EXPECT_EQ(ui.statisticsCalls, 1);
-    EXPECT_EQ(ui.statsLevels, 5);
     EXPECT_EQ(ui.statsVisited, player->visitedNodes);
     EXPECT_EQ(ui.statsEvaluated, player->evaluations);
     EXPECT_EQ(ui.statsGenerated, player->generatedMoves);
-    EXPECT_EQ(ui.statsTime % 100, 0);
+    EXPECT_EQ(ui.statsTime % 1000, 0);  // the calendar clock: whole seconds
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_TRUE(ui.mateNotices.empty());
     EXPECT_GT(player->visitedNodes, 20);
@@ -76,19 +74,17 @@ TEST(Driver, EachPlayerSearchesInItsOwnTable) {
     RecordingUI ui;
     auto board = FenBoard("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
     auto first = FixedDepthPlayer(ui, 3);
-    ComputerChessPlayer second(ui, TableEntriesForMegabytes(1));
-    second.useOpeningBook = second.useLearnTree = false;
-    second.SetSearchDepth(3);
-    EXPECT_EQ(second.Table().size, TableEntriesForMegabytes(1));
-    EXPECT_NE(&first->Table(), &second.Table());
+    auto second = FixedDepthPlayer(ui, 3, TableEntriesForMegabytes(1));
+    EXPECT_EQ(second->Table().size, TableEntriesForMegabytes(1));
+    EXPECT_NE(&first->Table(), &second->Table());
 
     Choose(*first, *board);
     EXPECT_GT(first->Table().UsedPermille(), 0);
-    EXPECT_EQ(second.Table().UsedPermille(), 0);
+    EXPECT_EQ(second->Table().UsedPermille(), 0);
     // Nothing the first stored answers the second: its search is the whole search.
-    Choose(second, *board);
-    EXPECT_EQ(second.visitedNodes, first->visitedNodes);
-    EXPECT_EQ(second.evaluations, first->evaluations);
+    Choose(*second, *board);
+    EXPECT_EQ(second->visitedNodes, first->visitedNodes);
+    EXPECT_EQ(second->evaluations, first->evaluations);
 }
 
 // Debug builds replay the game's moves at the root of every search (and at a
@@ -115,7 +111,9 @@ TEST(Driver, SingleLegalMoveIsPlayedWithoutSearch) {
     auto board = FenBoard("k7/8/8/8/8/8/1r6/K7 w - - 0 1");
     RecordingUI ui;
     auto player = FixedDepthPlayer(ui, 5);
-    player->useOpeningBook = true;  // not even asked
+    SearchOptions options = player->Options();
+    options.openingBook = true;  // not even asked
+    player->Configure(options);
     const SearchRun run = Choose(*player, *board);
     ASSERT_TRUE(run.played);
     EXPECT_EQ(MoveText(run.move, true), "a1b2");
@@ -140,7 +138,7 @@ TEST(Driver, ResignationThresholds) {
         {false, 1500, true},  {false, 1499, false}, {false, 29990, true}, {false, -1500, false},
     };
     for (const Case& c : cases) EXPECT_EQ(player->WouldResign(c.whiteToMove, Score(c.score)), c.resigns) << c.score;
-    player->allowResign = false;
+    NeverResign(*player);
     for (const Case& c : cases) EXPECT_FALSE(player->WouldResign(c.whiteToMove, Score(c.score)));
 }
 
@@ -156,7 +154,7 @@ TEST(Driver, HopelessPositionResignsWithThreeLines) {
 
         RecordingUI stubbornUi;
         auto stubborn = FixedDepthPlayer(stubbornUi, 2);
-        stubborn->allowResign = false;
+        NeverResign(*stubborn);
         EXPECT_TRUE(Choose(*stubborn, *board).played);
         EXPECT_TRUE(stubbornUi.messages.empty());
     }

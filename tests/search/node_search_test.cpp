@@ -1,6 +1,7 @@
 // The node searches: mate and stalemate at a full-width node, repetition in
 // the search line, answers from the transposition table, the cut-off margin
 // and what quiescence tries.
+#include "core/board_traits.h"
 #include "eval/material.h"
 #include "search/transposition.h"
 #include "search_fixture.h"
@@ -9,8 +10,7 @@ namespace {
 
 // Searches the side to move's full-width node at ply on a fresh player.
 Score SearchNode(ComputerChessPlayer& player, ChessBoard& board, int ply, Score alpha, Score beta) {
-    return board.whiteToMove ? player.SearchWhite(board, ply, alpha, beta, false)
-                             : player.SearchBlack(board, ply, alpha, beta, false);
+    return WithSide(board.whiteToMove, [&]<Side S>() { return player.Search<S>(board, ply, alpha, beta, false); });
 }
 
 TEST(NodeSearch, MateAndStalemateAtAFullWidthNode) {
@@ -44,7 +44,7 @@ TEST(NodeSearch, RepetitionInTheLineIsADrawUnlessTheHashesOnlyCollide) {
     ChessBoard board;
     player->hashAtPly[0] = board.hashCode;
     board_test::PlayMoves(board, "g1f3 g8f6 f3g1 f6g8");
-    EXPECT_EQ(player->SearchWhite(board, 4, -RootWindow, RootWindow, false), 0);
+    EXPECT_EQ(player->Search<Side::White>(board, 4, -RootWindow, RootWindow, false), 0);
     EXPECT_EQ(player->generatedMoves, 0);
 
     // The same hash four plies back, but the position never occurred there:
@@ -53,7 +53,7 @@ TEST(NodeSearch, RepetitionInTheLineIsADrawUnlessTheHashesOnlyCollide) {
     board_test::PlayMoves(fresh, "e2e4 e7e5 g1f3 b8c6 f1c4");
     player->hashAtPly[1] = fresh.hashCode;
     player->generatedMoves = 0;
-    player->SearchBlack(fresh, 5, -RootWindow, RootWindow, false);
+    player->Search<Side::Black>(fresh, 5, -RootWindow, RootWindow, false);
     EXPECT_GT(player->generatedMoves, 0);
 }
 
@@ -92,7 +92,7 @@ TEST(NodeSearch, BoundFromTheTableAnswersOnlyAWindowInsideItsOwn) {
         Move stored = FindMove(board, "e2e4");
         stored.score = 500;  // above its window (-100, 100): a lower bound
         player->Table().Store<Side::White>(board, 5, 1, stored, -100, 100);
-        const Score score = player->SearchWhite(board, 1, Score(c.alpha), Score(c.beta), false);
+        const Score score = player->Search<Side::White>(board, 1, Score(c.alpha), Score(c.beta), false);
         EXPECT_EQ(player->visitedNodes == 0, c.answered);
         if (c.answered) {
             EXPECT_EQ(score, 500);
@@ -123,8 +123,8 @@ TEST(NodeSearch, CutOffNeedsTheBoundPassedByTheBias) {
         Move first = list.m[0];
         UnmoveInfo info;
         white ? board->MakeWhiteMove(first, info, false, false) : board->MakeBlackMove(first, info, false, false);
-        const Score firstScore = white ? probe->QuiesceBlack(*board, 2, -RootWindow, RootWindow, false)
-                                       : probe->QuiesceWhite(*board, 2, -RootWindow, RootWindow, false);
+        const Score firstScore = white ? probe->Quiesce<Side::Black>(*board, 2, -RootWindow, RootWindow, false)
+                                       : probe->Quiesce<Side::White>(*board, 2, -RootWindow, RootWindow, false);
         white ? board->UnmakeWhiteMove(first, info) : board->UnmakeBlackMove(first, info);
 
         for (int margin : {0, 1}) {
@@ -134,9 +134,9 @@ TEST(NodeSearch, CutOffNeedsTheBoundPassedByTheBias) {
             // The opponent's bound sits at the first score, or one point short of it.
             const Score bound = AddScore(firstScore, white ? -margin : margin);
             if (white)
-                player->SearchWhite(*board, 1, -RootWindow, bound, false);
+                player->Search<Side::White>(*board, 1, -RootWindow, bound, false);
             else
-                player->SearchBlack(*board, 1, bound, RootWindow, false);
+                player->Search<Side::Black>(*board, 1, bound, RootWindow, false);
             EXPECT_EQ(player->visitedPerPly[1] == 1, margin == 1);
         }
     }
@@ -152,8 +152,7 @@ TEST(NodeSearch, QuiescenceTriesQuietChecksOnlyOnItsFirstPly) {
         auto player = FixedDepthPlayer(ui, 0);
         player->searchDepth = 0;
         auto quiesce = [&](int ply) {
-            return white ? player->QuiesceWhite(*board, ply, -RootWindow, RootWindow, false)
-                         : player->QuiesceBlack(*board, ply, -RootWindow, RootWindow, false);
+            return WithSide(white, [&]<Side S>() { return player->Quiesce<S>(*board, ply, -RootWindow, RootWindow, false); });
         };
         // Ply 1 is the first beyond the horizon: the back-rank mate, checked
         // there, is found; the mated side is to move at ply 2.
@@ -171,9 +170,9 @@ TEST(NodeSearch, StandPatAboveTheBoundReturnsBeforeGenerating) {
     RecordingUI ui;
     auto player = FixedDepthPlayer(ui, 0);
     player->searchDepth = 0;
-    EXPECT_EQ(player->QuiesceWhite(board, 1, -500, -400, false), -16);  // lazy: material and king only
+    EXPECT_EQ(player->Quiesce<Side::White>(board, 1, -500, -400, false), -16);  // lazy: material and king only
     EXPECT_EQ(player->generatedMoves, 0);
-    EXPECT_EQ(player->QuiesceBlack(board, 1, 400, 500, false), 16);
+    EXPECT_EQ(player->Quiesce<Side::Black>(board, 1, 400, 500, false), 16);
     EXPECT_EQ(player->generatedMoves, 0);
 }
 
@@ -184,7 +183,7 @@ TEST(NodeSearch, ForcingMovesAreChecksCapturesPromotionsAndEnPassant) {
     RecordingUI ui;
     auto player = FixedDepthPlayer(ui, 1);
     MoveList forcing, all;
-    player->GenWhiteForcingMoves(*board, forcing, OrderingScorer<Side::White>(*player, 0, false, player->hashMove));
+    player->GenForcingMoves<Side::White>(*board, forcing, OrderingScorer<Side::White>(*player, 0, false, player->hashMove));
     board->GenWhiteMoves(all);
     int expected = 0;
     for (int i = 0; i < all.num; ++i) {

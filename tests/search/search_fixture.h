@@ -1,4 +1,4 @@
-// Helpers for the search tests: an interface that records what the player
+// Helpers for the search tests: a reporter that records what the player
 // tells it, and a player set up for repeatable searches (no opening book, no
 // learning file). Boards from FEN records and colour-flipped twins come from
 // the board tests' helpers.
@@ -43,19 +43,22 @@ inline Move FindMove(ChessBoard& board, const char* text) {
     return move;
 }
 
-class RecordingUI : public SilentUI {
+// The tests' one way into the player's internals.
+class SearchTestPeer {
 public:
-    void ChoiceNotice(ChessBoard&, Move) override { ++choiceNotices; }
-    void ThinkingNotice(bool thinking) override { thinkingNotices.push_back(thinking); }
+    static void ApplyLimits(ComputerChessPlayer& player, const SearchLimits& limits) { player.ApplyLimits(limits); }
+};
+
+class RecordingUI : public SilentReporter {
+public:
+    void ThinkingNotice(bool thinking, const SearchProgress&) override { thinkingNotices.push_back(thinking); }
     void ShowMessage(const char* text) override { messages.emplace_back(text); }
-    void SearchStatistics(std::int32_t timeSpent, std::int32_t visited, std::int32_t evaluated,
-                          std::int32_t generated, int levels, const std::int32_t*, const std::int32_t*) override {
+    void StatisticsNotice(const SearchResult& result) override {
         ++statisticsCalls;
-        statsTime = timeSpent;
-        statsVisited = visited;
-        statsEvaluated = evaluated;
-        statsGenerated = generated;
-        statsLevels = levels;
+        statsTime = result.milliseconds;
+        statsVisited = result.nodes;
+        statsEvaluated = result.evaluations;
+        statsGenerated = result.generated;
     }
     void RootMoveNotice(ChessBoard&, Move move, int level) override {
         rootNoticeLevels.push_back(level);
@@ -69,17 +72,41 @@ public:
     std::vector<std::string> messages;
     std::vector<int> rootNoticeLevels, bestNoticeLevels, mateNotices;
     std::vector<Move> rootNoticeMoves;
-    int bestPathNotices = 0, choiceNotices = 0, statisticsCalls = 0;
+    int bestPathNotices = 0, statisticsCalls = 0;
     std::int32_t statsTime = -1, statsVisited = -1, statsEvaluated = -1, statsGenerated = -1;
-    int statsLevels = -1;
 };
 
-// A fresh player (with an empty table of its own) that searches to a fixed
-// depth with neither book nor learning file.
-inline std::unique_ptr<ComputerChessPlayer> FixedDepthPlayer(ChessUI& ui, int depth) {
-    auto player = std::make_unique<ComputerChessPlayer>(ui);
-    player->useOpeningBook = false;
-    player->useLearnTree = false;
-    player->SetSearchDepth(depth);
+// Limits of a search to depth, without a clock.
+inline SearchLimits DepthLimits(int depth) {
+    SearchLimits limits;
+    limits.depth = depth;
+    return limits;
+}
+
+// Limits of a timed search of so many hundredths, which an iteration running
+// worse than the last may stretch.
+inline SearchLimits ThinkLimits(std::int32_t hundredths) {
+    SearchLimits limits;
+    limits.thinkTime = std::int64_t(hundredths) * 10;
+    return limits;
+}
+
+// A fresh player (with a cleared transposition table of its own) that
+// searches to a fixed depth with neither book nor learning file; it resigns
+// a hopeless position.
+inline std::unique_ptr<ComputerChessPlayer> FixedDepthPlayer(SearchReporter& reporter, int depth,
+                                                             std::uint32_t tableEntries = TranspositionTable::TableSize) {
+    auto player = std::make_unique<ComputerChessPlayer>(reporter, tableEntries);
+    SearchOptions options = RepeatableOptions();
+    options.resign = true;
+    player->Configure(options);
+    player->SetLimits(DepthLimits(depth));
     return player;
+}
+
+// The same player without resignation, as the tools have it.
+inline void NeverResign(ComputerChessPlayer& player) {
+    SearchOptions options = player.Options();
+    options.resign = false;
+    player.Configure(options);
 }

@@ -33,8 +33,8 @@ protected:
     std::vector<std::string> Run(const std::vector<std::string>& white,
                                  const std::vector<std::string>& black, const char* fen = InitialFen) {
         FromFen(board, fen);
-        ChessGame game(board, ui, new ScriptedPlayer(ui, white, &ui.calls),
-                       new ScriptedPlayer(ui, black, &ui.calls), gameRecord);
+        ChessGame game(board, ui, new ScriptedPlayer(white, &ui.calls),
+                       new ScriptedPlayer(black, &ui.calls), gameRecord);
         game.RunGame();
         return ui.calls;
     }
@@ -115,8 +115,8 @@ TEST_F(ChessGameTest, NullMoveAsksTheSamePlayerAgainAfterRewritingTheAutoSave) {
         }
         int rewrites = 0;
     };
-    auto* white = new Watcher(ui, {"null", "null", "e2e4"});
-    ChessGame game(board, ui, white, new ScriptedPlayer(ui, {}), gameRecord);
+    auto* white = new Watcher({"null", "null", "e2e4"});
+    ChessGame game(board, ui, white, new ScriptedPlayer({}), gameRecord);
     ASSERT_TRUE(game.SetAutoSaveFile("chess.gam"));
     game.RunGame();
     EXPECT_EQ(white->rewrites, 3);
@@ -129,8 +129,8 @@ TEST_F(ChessGameTest, NullMoveAsksTheSamePlayerAgainAfterRewritingTheAutoSave) {
 // or recorded once the game is called off.
 TEST_F(ChessGameTest, ACalledOffGameReturnsWithoutAResult) {
     FromFen(board, InitialFen);
-    ChessGame game(board, ui, new ScriptedPlayer(ui, {"null", "e2e4", "null", "d2d4"}, &ui.calls),
-                   new ScriptedPlayer(ui, {"e7e5"}, &ui.calls), gameRecord);
+    ChessGame game(board, ui, new ScriptedPlayer({"null", "e2e4", "null", "d2d4"}, &ui.calls),
+                   new ScriptedPlayer({"e7e5"}, &ui.calls), gameRecord);
     int asked = 0;
     game.SetCalledOff([&asked] { return ++asked == 2; });
     game.RunGame();
@@ -166,7 +166,7 @@ TEST_F(ChessGameTest, EachEndingFromTheCommandLoopIsRecordedOnce) {
         ChessUI_stdio stdio(console.in, console.out);
         recorded.clear();
         FromFen(board, InitialFen);
-        ChessGame game(board, stdio, new HumanChessPlayer(stdio), new ScriptedPlayer(stdio, {"e7e5", "d7d5"}),
+        ChessGame game(board, stdio, new HumanChessPlayer(stdio), new ScriptedPlayer({"e7e5", "d7d5"}),
                        stdio.record);
         game.RunGame();
         EXPECT_EQ(recorded, c.recorded);
@@ -179,7 +179,7 @@ TEST_F(ChessGameTest, AGameThatEndedOnTheBoardIgnoresTheGuisResultAndQuit) {
     Console console("result 0-1 {Black mates}\nquit\n");
     ChessUI_stdio stdio(console.in, console.out);
     FromFen(board, InitialFen);
-    ChessGame(board, stdio, new ScriptedPlayer(stdio, {"f2f3", "g2g4"}), new ScriptedPlayer(stdio, {"e7e5", "d8h4"}),
+    ChessGame(board, stdio, new ScriptedPlayer({"f2f3", "g2g4"}), new ScriptedPlayer({"e7e5", "d8h4"}),
               stdio.record)
         .RunGame();
     EXPECT_NE(console.Output().find("Black wins.\ncomputer mates\n"), std::string::npos);
@@ -190,7 +190,7 @@ TEST_F(ChessGameTest, AGameThatEndedOnTheBoardIgnoresTheGuisResultAndQuit) {
 
 TEST_F(ChessGameTest, MissingPlayerIsFatal) {
     FromFen(board, InitialFen);
-    ChessGame game(board, ui, new ScriptedPlayer(ui, {}), nullptr, gameRecord);
+    ChessGame game(board, ui, new ScriptedPlayer({}), nullptr, gameRecord);
     EXPECT_EXIT(game.RunGame(), ::testing::ExitedWithCode(1),
                 "Fatal chess error: Chess player\\(s\\) not initialized!");
 }

@@ -351,7 +351,7 @@ TEST_F(CommandLoopTest, CoresSetsTheThreadsOfTheEnginesSearch) {
     } cases[] = {{"cores 4", 4}, {"cores x", 4}, {"cores 1", 1}, {"cores 0", 1},
                  {"cores 100000", MaxSearchThreads}, {"cores 2", 2}};
     ChessBoard board;
-    SilentUI silent;
+    SilentReporter silent;
     ComputerChessPlayer engine(silent);
     Console console([&] {
         std::string script;
@@ -367,55 +367,56 @@ TEST_F(CommandLoopTest, CoresSetsTheThreadsOfTheEnginesSearch) {
     }
 }
 
-// The engine's think time for its next move, from what the GUI said of its
-// clock: for either colour, a share of the time left, the exact "st" time, a
-// depth, or the five seconds of a game without a clock.
-TEST_F(CommandLoopTest, ClockCommandsPlanTheEnginesMove) {
+// The limits of the engine's next move, from what the GUI said of its clock:
+// for either colour, the clock with the moves to the next control, the exact
+// "st" time, a depth, or the five seconds of a game without a clock. The
+// search plans its time from them.
+TEST_F(CommandLoopTest, ClockCommandsGiveTheLimitsOfTheEnginesMove) {
     struct Case {
         const char* script;
         int plies;
-        bool timed;
-        std::int32_t limit, hard;  // hundredths; hard 0: none
-        std::int32_t depth;
+        std::int64_t clock, increment;  // ms; clock -1: none
+        int movesToGo;
+        std::int64_t moveTime, thinkTime;  // ms; 0: none
+        int depth;                         // -1: none
     };
     const Case cases[] = {
-        {"", 0, true, 500, 0, 99},
-        {"st 1", 0, true, 97, 97, 99},
-        {"st 10\nsd 4", 0, true, 997, 997, 4},
-        {"st 0", 0, true, 10, 1, 99},  // move at once
-        {"st -1", 0, true, 500, 0, 99},  // not a time: nothing changes
-        {"sd 5", 0, false, 0, 0, 5},
-        {"sd 0", 0, false, 0, 0, 1},
-        {"sd 5000", 0, false, 0, 0, 99},
-        // One minute for the game, 60 s left: a thirtieth of what is usable,
-        // at most three times that.
-        {"level 0 1 0\ntime 6000\notim 6000", 10, true, 193, 580, 99},
-        {"level 0 1 0", 0, true, 193, 580, 99},  // no "time" yet: the control's base
-        {"level 0 1 1\ntime 6000", 0, true, 268, 805, 99},
-        {"level 0 0:30 0\ntime 3000", 0, true, 96, 290, 99},
+        {"", 0, -1, 0, 0, 0, 5000, -1},
+        {"st 1", 0, -1, 0, 0, 1000, 0, -1},
+        {"st 10\nsd 4", 0, -1, 0, 0, 10000, 0, 4},
+        {"st 0", 0, -1, 0, 0, 1, 0, -1},      // move at once
+        {"st -1", 0, -1, 0, 0, 0, 5000, -1},  // not a time: nothing changes
+        {"sd 5", 0, -1, 0, 0, 0, 0, 5},       // that depth, without a clock
+        {"sd 0", 0, -1, 0, 0, 0, 0, 1},
+        {"sd 5000", 0, -1, 0, 0, 0, 0, 99},
+        {"level 0 1 0\ntime 6000\notim 6000", 10, 60000, 0, 0, 0, 0, -1},
+        {"level 0 1 0", 0, 60000, 0, 0, 0, 0, -1},  // no "time" yet: the control's base
+        {"level 0 1 1\ntime 6000", 0, 60000, 1000, 0, 0, 0, -1},
+        {"level 0 0:30 0\ntime 3000", 0, 30000, 0, 0, 0, 0, -1},
         // 40 moves in 2 minutes: after 39 moves of each side, the last move
-        // before the control may use most of what is left.
-        {"level 40 2 0\ntime 1000", 78, true, 722, 722, 99},
-        {"level 40 2 0\ntime 12000", 0, true, 387, 1161, 99},
-        {"level 40 2 0\ntime 12000", 60, true, 1162, 3486, 99},  // ten moves to go,
-        {"level 0 1 0\ntime 10", 0, true, 10, 1, 99},  // the flag about to fall
-        {"level 0 1 0\ntime -50", 0, true, 10, 1, 99},
-        {"level 40 x 0", 0, true, 500, 0, 99},
+        // before the control.
+        {"level 40 2 0\ntime 1000", 78, 10000, 0, 1, 0, 0, -1},
+        {"level 40 2 0\ntime 12000", 0, 120000, 0, 40, 0, 0, -1},
+        {"level 40 2 0\ntime 12000", 60, 120000, 0, 10, 0, 0, -1},  // ten moves to go
+        {"level 40 2 0\ntime 12000\nsd 6", 60, 120000, 0, 10, 0, 0, 6},
+        {"level 0 1 0\ntime 10", 0, 100, 0, 0, 0, 0, -1},  // the flag about to fall
+        {"level 0 1 0\ntime -50", 0, 0, 0, 0, 0, 0, -1},
+        {"level 40 x 0", 0, -1, 0, 0, 0, 5000, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         guiClock = GuiClock{};
         ChessBoard board;
         Input(std::string(c.script) + "\nquit\n", board);
-        SilentUI ui;
-        ComputerChessPlayer player(ui);
-        PlanEngineMove(player, c.plies);
-        EXPECT_EQ(player.timedSearch, c.timed);
-        if (c.timed) {
-            EXPECT_EQ(player.timeLimit, c.limit);
-            EXPECT_EQ(player.hardTimeLimit, c.hard);
-        }
-        EXPECT_EQ(player.maxSearchDepth, c.depth);
+        const SearchLimits limits = PlanEngineMove(c.plies);
+        EXPECT_EQ(limits.clock, c.clock);
+        EXPECT_EQ(limits.increment, c.increment);
+        EXPECT_EQ(limits.movesToGo, c.movesToGo);
+        EXPECT_EQ(limits.moveTime, c.moveTime);
+        EXPECT_EQ(limits.thinkTime, c.thinkTime);
+        EXPECT_EQ(limits.depth, c.depth);
+        EXPECT_EQ(limits.overhead, DefaultMoveOverhead);
+        EXPECT_FALSE(limits.onePlyWhenShort) << "however short, a timed search that learns";
     }
     guiClock = GuiClock{};
     ChessBoard board;
@@ -521,8 +522,7 @@ TEST_F(CommandLoopTest, CreatePlayerAsksForKindAndThinkTime) {
     std::unique_ptr<ChessPlayer> black(ui.CreatePlayer(BlackSide));
     auto* computer = dynamic_cast<ComputerChessPlayer*>(black.get());
     ASSERT_NE(computer, nullptr);
-    EXPECT_EQ(computer->timeLimit, 250);
-    EXPECT_TRUE(computer->timedSearch);
+    EXPECT_EQ(computer->Limits().thinkTime, 2500);
     EXPECT_FALSE(ui.postThinking) << "a human plays";
     EXPECT_EQ(console.Output(), "Should White be played by Human or Computer (h,c)? "
                                 "Should Black be played by Human or Computer (h,c)? "
@@ -532,10 +532,10 @@ TEST_F(CommandLoopTest, CreatePlayerAsksForKindAndThinkTime) {
     std::unique_ptr<ChessPlayer> byDepth(second.CreatePlayer(WhiteSide));
     computer = dynamic_cast<ComputerChessPlayer*>(byDepth.get());
     ASSERT_NE(computer, nullptr);
-    EXPECT_EQ(computer->maxSearchDepth, 4);
-    EXPECT_FALSE(computer->timedSearch);
+    EXPECT_EQ(computer->Limits().depth, 4);
+    EXPECT_EQ(computer->Limits().thinkTime, 0);
     std::unique_ptr<ChessPlayer> byDefault(second.CreatePlayer(BlackSide));
-    EXPECT_EQ(dynamic_cast<ComputerChessPlayer*>(byDefault.get())->timeLimit, 1000);
+    EXPECT_EQ(dynamic_cast<ComputerChessPlayer*>(byDefault.get())->Limits().thinkTime, 10000);
     EXPECT_TRUE(second.postThinking) << "two computers";
     EXPECT_EQ(second.whitePlayer, byDepth.get());
     EXPECT_EQ(second.blackPlayer, byDefault.get());

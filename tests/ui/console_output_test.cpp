@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "search/computer_player.h"
 #include "ui/chess_game.h"
+#include "ui/silent_ui.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -30,7 +32,10 @@ protected:
 TEST_F(ConsoleOutputTest, StatisticsLineForEveryMoveAndMoveLineForTheEngines) {
     Show("e2e4", 250);
     EXPECT_EQ(console.Output(), "\n0 0 0 0 ") << "a human move: statistics only";
-    ui.SearchStatistics(300, 12345, 1, 2, 3, nullptr, nullptr);
+    SearchResult searched;
+    searched.nodes = 12345;
+    searched.milliseconds = 3000;
+    ui.StatisticsNotice(searched);
     Show("e7e5", 400);
     Show("g1f3");
     EXPECT_EQ(console.Output(), "\n0 0 0 0 \n0 0 250 12345 \n\nmove e7e5\n\n\n0 0 400 12345 ");
@@ -48,22 +53,30 @@ TEST_F(ConsoleOutputTest, ThinkingLinesForEachNewBestMove) {
     line.depth = 1;
     line.m[0] = e4;
     line.m[1] = Legal(afterE4, "e7e5");
-    ui.SearchStatistics(0, 999, 0, 0, 0, nullptr, nullptr);
-    ui.ThinkingNotice(true);
+    SearchResult last;
+    last.nodes = 999;
+    ui.StatisticsNotice(last);
+    // The lines count the nodes of the search that is running.
+    SilentReporter quiet;
+    ComputerChessPlayer engine(quiet);
+    SearchLimits limits;
+    limits.depth = 1;
+    const std::string nodes = std::to_string(engine.Search(board, limits).nodes);
+    ui.ThinkingNotice(true, engine.Progress());
     ui.RootMoveNotice(board, e4, 2);
     ui.BestMoveNotice(board, e4, 2);
     ui.BestPathNotice(board, line);
     ui.RootMoveNotice(board, d4, 2);
     ui.BestMoveNotice(board, d4, 3);  // its line found no room: the move alone
-    ui.ThinkingNotice(false);
-    EXPECT_EQ(console.Output(), "\n2 15 0 999 e2e4 e7e5\n\n3 -7 0 999 d2d4\n");
+    ui.ThinkingNotice(false, engine.Progress());
+    EXPECT_EQ(console.Output(), "\n2 15 0 " + nodes + " e2e4 e7e5\n\n3 -7 0 " + nodes + " d2d4\n");
     EXPECT_EQ(ui.report.reportDepth, 3);
     EXPECT_EQ(ui.report.reportScore, -7);
 
     // Off: nothing printed and the figures stay for the statistics line.
     ui.postThinking = false;
     ui.BestMoveNotice(board, e4, 9);
-    ui.ThinkingNotice(false);
+    ui.ThinkingNotice(false, engine.Progress());
     Show("d2d4");
     EXPECT_EQ(console.Output().substr(console.Output().rfind('\n')), "\n3 -7 0 999 ");
 }
@@ -158,7 +171,6 @@ TEST_F(ConsoleOutputTest, ResultsAndMessages) {
     ui.ShowMessage("opening book move");
     ui.MateNotice(3);
     ui.AnnounceSurrender(WhiteSide, 0);
-    ui.ChoiceNotice(board, Legal(board, "e2e4"));
     EXPECT_EQ(console.Output(),
               "Game over.\ngame is a draw\nWhite wins.\ncomputer mates\nBlack wins.\ncomputer mates\n"
               "The game is over, and I don't know why!\n* {Game unfinished}\nopening book move\nMate in 3\n");
@@ -182,7 +194,7 @@ TEST_F(ConsoleOutputTest, EndOfGameLinesAfterTheLastMove) {
         ChessBoard game;
         FromFen(game, c.fen);
         gameUi.settings.engineIsWhite = gameUi.settings.engineIsBlack = true;  // every move gets its move line
-        ChessGame(game, gameUi, new ScriptedPlayer(gameUi, c.white), new ScriptedPlayer(gameUi, c.black), gameUi.record)
+        ChessGame(game, gameUi, new ScriptedPlayer(c.white), new ScriptedPlayer(c.black), gameUi.record)
             .RunGame();
         const std::string text = out.Output();
         ASSERT_GE(text.size(), std::strlen(c.ending));

@@ -126,8 +126,8 @@ inline void FromFen(ChessBoard& board, const char* fen) {
 // A move text "null" returns a move with nothing to play.
 class ScriptedPlayer : public ChessPlayer {
 public:
-    ScriptedPlayer(ChessUI& ui, std::vector<std::string> script, std::vector<std::string>* notes = nullptr)
-        : ChessPlayer(ui), moves(std::move(script)), log(notes) {}
+    explicit ScriptedPlayer(std::vector<std::string> script, std::vector<std::string>* notes = nullptr)
+        : moves(std::move(script)), log(notes) {}
     bool ChooseMove(ChessBoard& board, Move& move, std::int32_t& timeSpent) override {
         if (next == moves.size()) return false;
         const std::string& text = moves[next++];
