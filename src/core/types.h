@@ -29,24 +29,24 @@ constexpr int Square64(int sq) { return IsPlayingSquare(sq) ? FileOf(sq) + 8 * R
 using SquareSet = std::uint64_t;
 
 namespace square_set_detail {
-constexpr std::array<SquareSet, 144> BuildBits() {
-    std::array<SquareSet, 144> bits{};
-    for (int sq = 0; sq < 144; ++sq)
+constexpr std::array<SquareSet, BoardCells> BuildBits() {
+    std::array<SquareSet, BoardCells> bits{};
+    for (int sq = 0; sq < BoardCells; ++sq)
         if (IsPlayingSquare(sq)) bits[sq] = SquareSet(1) << Square64(sq);
     return bits;
 }
 constexpr std::array<std::uint8_t, 64> BuildSquares() {
     std::array<std::uint8_t, 64> squares{};
-    for (int i = 0; i < 64; ++i) squares[i] = std::uint8_t((i % 8 + 2) + 12 * (i / 8 + 2));
+    for (int i = 0; i < 64; ++i) squares[i] = std::uint8_t(MakeSquare(i % 8, i / 8));
     return squares;
 }
-constexpr std::array<std::uint8_t, 144> BuildIndices() {
-    std::array<std::uint8_t, 144> indices{};
-    for (int sq = 0; sq < 144; ++sq) indices[sq] = std::uint8_t(Square64(sq));
+constexpr std::array<std::uint8_t, BoardCells> BuildIndices() {
+    std::array<std::uint8_t, BoardCells> indices{};
+    for (int sq = 0; sq < BoardCells; ++sq) indices[sq] = std::uint8_t(Square64(sq));
     return indices;
 }
-inline constexpr std::array<SquareSet, 144> Bits = BuildBits();
-inline constexpr std::array<std::uint8_t, 144> Indices = BuildIndices();
+inline constexpr std::array<SquareSet, BoardCells> Bits = BuildBits();
+inline constexpr std::array<std::uint8_t, BoardCells> Indices = BuildIndices();
 inline constexpr std::array<std::uint8_t, 64> Squares = BuildSquares();
 }  // namespace square_set_detail
 
