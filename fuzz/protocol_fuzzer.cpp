@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         SearchLimits limits;
         limits.depth = FuzzSearchDepth;
         computer->SetLimits(limits);
-        computer->random = RandomGenerator(2024);
+        computer->SetRandom(RandomGenerator(2024));
         ui.postThinking = true;
         ChessGame game(board, ui, human, computer, ui.record);
         game.SetAutoSaveFile(GameFileName);

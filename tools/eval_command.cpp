@@ -99,7 +99,8 @@ int RunEval(int argc, char** argv) {
         breakdown.eval = player->EndgameEval(board, int(ply), WideAlpha, WideBeta);
     } else {
         // The player's normal evaluator, asked for its trace.
-        const EvalContext context{int(ply), WideAlpha, WideBeta, player->evaluations};
+        std::int32_t evaluations = 0;
+        const EvalContext context{int(ply), WideAlpha, WideBeta, evaluations};
         breakdown.eval =
             WithSide(board.whiteToMove, [&]<Side S>() { return ToMoveScore<S>(board, context, breakdown.trace); });
     }

@@ -31,9 +31,11 @@ bool RunBenchSearches(int depth, SearchReporter& reporter, std::vector<BenchResu
         }
         auto player = std::make_unique<ComputerChessPlayer>(reporter);
         player->Configure(RepeatableOptions());
+        player->SetRandom(random);
         SearchLimits limits;
         limits.depth = depth;
         const SearchResult result = player->Search(board, limits);
+        random = player->Random();
 
         char text[8];
         FormatCoordinateMove(result.move, board.whiteToMove, text);

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <ctime>
 
-#include "search/computer_player.h"
+#include "search/search_state.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ std::int32_t ClockAfter(std::int32_t start, std::int64_t ticks) {
     return std::int32_t(std::clamp<std::int64_t>(at, INT32_MIN, INT32_MAX));
 }
 
-void ComputerChessPlayer::StartClock(std::int32_t now) {
+void SearchState::StartClock(std::int32_t now) {
     const std::int64_t perHundredth = ClockTicksPerHundredth();
     checkCounter = 0;
     lastCheckTime = now;
@@ -75,7 +75,7 @@ void ComputerChessPlayer::StartClock(std::int32_t now) {
     hardStopTime = ClockAfter(now, hardTimeTicks > 0 ? hardTimeTicks : timeLimit * HardLimitFactor * perHundredth);
 }
 
-bool ComputerChessPlayer::AnswerSignal() {
+bool SearchState::AnswerSignal() {
     SearchRequest request = SearchRequest::StartClock;
     if (signal->compare_exchange_strong(request, SearchRequest::None)) {
         if (clockOnHold) {
@@ -89,7 +89,7 @@ bool ComputerChessPlayer::AnswerSignal() {
     return true;
 }
 
-bool ComputerChessPlayer::PollClock() {
+bool SearchState::PollClock() {
     if (searchAborted) return true;
     // What a front end adds to the search is looked at on every node, so
     // that a stop takes effect at once; without it these are two tests.
@@ -117,7 +117,7 @@ bool ComputerChessPlayer::PollClock() {
         lastCheckTime = now;
         return false;
     }
-    if (allowTimeExtension) {
+    if (options.timeExtension) {
         // How much worse, for the searching side, this iteration's best so far
         // is than the last iteration's result.
         const int drop = searchingForWhite ? prevIterationScore - iterationScore

@@ -10,37 +10,13 @@
 #include "search/search_threads.h"
 #include "search/transposition.h"
 
-namespace {
-
-constexpr std::int32_t MinimumTimeLimit = 10;
-
-std::unique_ptr<std::int16_t[]> NewHistoryTable() {
-    return std::unique_ptr<std::int16_t[]>(new (std::nothrow) std::int16_t[HistorySize]());
-}
-
-}  // namespace
-
 ComputerChessPlayer::ComputerChessPlayer(SearchReporter& searchReporter, std::uint32_t tableEntries)
-    : whiteHistory(NewHistoryTable()),
-      blackHistory(NewHistoryTable()),
-      reporter(searchReporter),
+    : reporter(searchReporter),
       ownTable(std::make_unique<TranspositionTable>(tableEntries)),
-      table(ownTable.get()) {
-    ClearLines();
-}
+      state(searchReporter, *ownTable) {}
 
 ComputerChessPlayer::ComputerChessPlayer(SearchReporter& searchReporter, TranspositionTable& shared)
-    : whiteHistory(NewHistoryTable()), blackHistory(NewHistoryTable()), reporter(searchReporter), table(&shared) {
-    ClearLines();
-}
-
-void ComputerChessPlayer::ClearLines() {
-    // The search cannot run without its history tables.
-    if (!whiteHistory || !blackHistory) FatalError("Out of memory creating ComputerChessPlayer");
-    for (BestPath& line : remembered) line.depth = 0;
-    expectedLine.depth = 0;
-    for (BestPath& line : plyPath) line.depth = 0;
-}
+    : reporter(searchReporter), state(searchReporter, shared) {}
 
 ComputerChessPlayer::~ComputerChessPlayer() = default;
 
@@ -49,84 +25,62 @@ void ComputerChessPlayer::SetThreads(int threads) {
     if (count == 0)
         helpers.reset();
     else if (!helpers || helpers->Count() != count)
-        helpers = std::make_unique<SearchHelpers>(*table, count);
+        helpers = std::make_unique<SearchHelpers>(*state.table, count);
 }
 
 int ComputerChessPlayer::Threads() const { return helpers ? helpers->Count() + 1 : 1; }
 
 std::int64_t ComputerChessPlayer::AllThreadsNodes() const {
-    return visitedNodes + (helpers ? helpers->Nodes() : 0);
+    return state.visitedNodes + (helpers ? helpers->Nodes() : 0);
 }
 
 void ComputerChessPlayer::StartHelpers(const ChessBoard& board, int startDepth) {
-    if (helpers) helpers->Start(board, rootMoves, startDepth, maxSearchDepth, searchBias);
+    if (helpers) helpers->Start(board, state.rootMoves, startDepth, state.maxSearchDepth, state.options.bias);
 }
 
 void ComputerChessPlayer::StopHelpers() {
     if (helpers) helpers->Stop();
 }
 
-void ComputerChessPlayer::SetTimeLimit(std::int32_t hundredths) {
-    // A very short limit is suspicious but still obeyed.
-    if (hundredths < MinimumTimeLimit) reporter.InvalidTimeNotice();
-    maxSearchDepth = SearchDepthLimit;
-    timedSearch = true;
-    searchAborted = false;
-    timeLimit = hundredths;
-}
-
-void ComputerChessPlayer::SetSearchDepth(std::int32_t depth) {
-    maxSearchDepth = depth;
-    timedSearch = false;
-    searchAborted = false;
-}
-
 void ComputerChessPlayer::Configure(const SearchOptions& settings) {
-    options = settings;
-    useOpeningBook = settings.openingBook;
-    useLearnTree = settings.learning;
-    learnTreeFile = settings.learnFile;
-    allowResign = settings.resign;
-    multiPV = std::clamp(settings.lines, 1, MaxMultiPV);
-    searchBias = settings.bias;
-    allowTimeExtension = settings.timeExtension;
+    state.options = settings;
+    state.options.lines = std::clamp(settings.lines, 1, MaxMultiPV);
 }
 
 void ComputerChessPlayer::ApplyLimits(const SearchLimits& limits) {
-    signal = limits.signal;
-    nodeLimit = limits.nodes;
-    onlyRootMoves = limits.searchMoves;
-    clockOnHold = false;
-    timeLimitTicks = hardTimeTicks = 0;
-    allowTimeExtension = options.timeExtension;
+    state.signal = limits.signal;
+    state.nodeLimit = limits.nodes;
+    state.onlyRootMoves = limits.searchMoves;
+    state.clockOnHold = false;
+    state.timeLimitTicks = state.hardTimeTicks = 0;
 
     int depth = limits.depth >= 0 ? std::min(limits.depth, SearchDepthLimit) : SearchDepthLimit;
     // A mate in n moves lies 2n - 1 plies ahead: the root move and 2n - 2 below it.
     if (limits.mate > 0) depth = std::min(depth, 2 * limits.mate - 1);
     if (limits.infinite) {
-        SetSearchDepth(depth);
+        state.SetSearchDepth(depth);
     } else if (limits.moveTime > 0 || limits.clock >= 0) {
         const MoveTime time =
             limits.moveTime > 0
                 ? FixedMoveTime(limits.moveTime, limits.overhead)
                 : PlanMoveTime({limits.clock, limits.increment, limits.movesToGo, limits.overhead});
         if (time.atOnce && limits.onePlyWhenShort && !limits.ponder) {
-            SetSearchDepth(1);
+            state.SetSearchDepth(1);
         } else {
             // The search stops at the tick; the limit in hundredths, which
             // the learning tree files, is never below the shortest think
             // time that does not warn.
-            SetTimeLimit(std::max(time.target / 10, MinimumTimeLimit));
-            timeLimitTicks = std::int32_t(MillisecondsToTicks(time.target));
-            clockOnHold = limits.ponder;
+            state.SetTimeLimit(std::max(time.target / 10, MinimumThinkTime));
+            state.timeLimitTicks = std::int32_t(MillisecondsToTicks(time.target));
+            state.clockOnHold = limits.ponder;
         }
-        hardTimeTicks = std::int32_t(MillisecondsToTicks(time.hard));
+        state.hardTimeTicks = std::int32_t(MillisecondsToTicks(time.hard));
     } else if (limits.thinkTime > 0) {
-        SetTimeLimit(std::int32_t(std::min<std::int64_t>(limits.thinkTime / 10, INT32_MAX)));
+        state.SetTimeLimit(std::int32_t(std::min<std::int64_t>(limits.thinkTime / 10, INT32_MAX)));
     } else {
-        SetSearchDepth(depth);
+        state.SetSearchDepth(depth);
     }
-    maxSearchDepth = std::min(maxSearchDepth, depth);
+    state.maxSearchDepth = std::min(state.maxSearchDepth, depth);
 }
 
 void ComputerChessPlayer::SelectEvaluators(const ChessBoard& board) {
@@ -168,19 +122,19 @@ std::uint32_t PredictedHash(ChessBoard& board, Move move, const BestPath& line) 
 SearchResult ComputerChessPlayer::Search(ChessBoard& board, const SearchLimits& limits) {
     ApplyLimits(limits);
     const std::int32_t start = ReadClockTicks();
-    hardStopTime = NoStopTime;
-    if (timedSearch) {
-        StartClock(start);
+    state.hardStopTime = NoStopTime;
+    if (state.timedSearch) {
+        state.StartClock(start);
         // A search on the opponent's time runs until it is told to start timing.
-        if (clockOnHold) stopTime = hardStopTime = NoStopTime;
-    } else if (hardTimeTicks > 0) {
-        hardStopTime = ClockAfter(start, hardTimeTicks);
+        if (state.clockOnHold) state.stopTime = state.hardStopTime = NoStopTime;
+    } else if (state.hardTimeTicks > 0) {
+        state.hardStopTime = ClockAfter(start, state.hardTimeTicks);
     }
-    searchAborted = false;
+    state.searchAborted = false;
     reporter.ThinkingNotice(true, progress);
 
     SelectEvaluators(board);
-    table->MarkAllOld();
+    state.table->MarkAllOld();
     Move move;
     const SearchEnd end = WithSide(board.whiteToMove, [&]<Side S>() { return Think<S>(board, move); });
     const std::int32_t milliseconds = TicksToMilliseconds(std::int64_t(ReadClockTicks()) - start);
@@ -196,13 +150,13 @@ SearchResult ComputerChessPlayer::Search(ChessBoard& board, const SearchLimits& 
 void ComputerChessPlayer::FinishResult(ChessBoard& board, Move move, SearchEnd end, SearchResult& result) {
     // Remember the line the search expects, to start the next search from it
     // when the opponent plays the expected reply.
-    expectedLine.depth = 0;
-    predictedHash = 0;
-    for (int i = 0; i < numRemembered && end != SearchEnd::NoLegalMove; ++i) {
-        if (remembered[i].depth > 0 && SameMove(remembered[i].m[0], move)) {
-            expectedLine = remembered[i];
-            predictedHash = WithSide(board.whiteToMove,
-                                     [&]<Side S>() { return PredictedHash<S>(board, move, expectedLine); });
+    state.expectedLine.depth = 0;
+    state.predictedHash = 0;
+    for (int i = 0; i < state.numRemembered && end != SearchEnd::NoLegalMove; ++i) {
+        if (state.remembered[i].depth > 0 && SameMove(state.remembered[i].m[0], move)) {
+            state.expectedLine = state.remembered[i];
+            state.predictedHash = WithSide(board.whiteToMove,
+                                     [&]<Side S>() { return PredictedHash<S>(board, move, state.expectedLine); });
             break;
         }
     }
@@ -210,17 +164,17 @@ void ComputerChessPlayer::FinishResult(ChessBoard& board, Move move, SearchEnd e
     result.move = move;
     result.line.m[0] = move;
     result.line.depth = 0;
-    if (expectedLine.depth > 0) {
-        result.line.depth = std::min(expectedLine.depth, MaxPathMoves - 1);
-        std::copy(expectedLine.m + 1, expectedLine.m + result.line.depth + 1, result.line.m + 1);
+    if (state.expectedLine.depth > 0) {
+        result.line.depth = std::min(state.expectedLine.depth, MaxPathMoves - 1);
+        std::copy(state.expectedLine.m + 1, state.expectedLine.m + result.line.depth + 1, result.line.m + 1);
         result.ponder = result.line.m[1];
     }
-    result.nodes = visitedNodes;
-    result.evaluations = evaluations;
-    result.generated = generatedMoves;
+    result.nodes = state.visitedNodes;
+    result.evaluations = state.evaluations;
+    result.generated = state.generatedMoves;
     // A move played without searching has no depth, and needs no score.
-    result.depth = result.Searched() ? lastCompletedDepth : 0;
-    result.scored = !result.Searched() || iterationCompleted;
+    result.depth = result.Searched() ? state.lastCompletedDepth : 0;
+    result.scored = !result.Searched() || state.iterationCompleted;
     result.end = end;
 }
 
@@ -242,20 +196,20 @@ std::int64_t SearchProgress::Nodes() const { return player.AllThreadsNodes(); }
 
 int SearchProgress::SelectiveDepth() const {
     for (int ply = StatPlies - 1; ply >= 0; --ply)
-        if (player.visitedPerPly[ply] > 0) return ply + 1;
+        if (player.state.visitedPerPly[ply] > 0) return ply + 1;
     return 0;
 }
 
-int SearchProgress::CompletedDepth() const { return player.lastCompletedDepth; }
+int SearchProgress::CompletedDepth() const { return player.state.lastCompletedDepth; }
 
-const MoveList& SearchProgress::RootMoves() const { return player.rootMoves; }
+const MoveList& SearchProgress::RootMoves() const { return player.state.rootMoves; }
 
 const BestPath* SearchProgress::RootLine(Move rootMove) const {
-    for (int i = 0; i < player.numRemembered; ++i)
-        if (SameMove(player.remembered[i].m[0], rootMove)) return &player.remembered[i];
+    for (int i = 0; i < player.state.numRemembered; ++i)
+        if (SameMove(player.state.remembered[i].m[0], rootMove)) return &player.state.remembered[i];
     return nullptr;
 }
 
-int SearchProgress::Lines() const { return player.multiPV; }
+int SearchProgress::Lines() const { return player.state.options.lines; }
 
 int SearchProgress::TableUsedPermille() const { return player.Table().UsedPermille(); }

@@ -8,7 +8,8 @@
 #include "knowledge/learning_tree.h"
 #include "knowledge/opening_book.h"
 #include "search/clock.h"
-#include "search/computer_player.h"
+#include "search/search_reporter.h"
+#include "search/search_state.h"
 
 namespace {
 
@@ -37,9 +38,9 @@ template <Side S> bool WithinBias(Score score, Score best, Score bias) {
 constexpr std::int64_t LockWaitShare = 20;
 constexpr std::int64_t MillisecondsPerHundredth = 10;
 
-int LockWaitMilliseconds(const ComputerChessPlayer& player) {
-    std::int64_t limit = player.timeLimit;
-    const std::int64_t hard = player.hardTimeTicks / ClockTicksPerHundredth();
+int LockWaitMilliseconds(const SearchState& state) {
+    std::int64_t limit = state.timeLimit;
+    const std::int64_t hard = state.hardTimeTicks / ClockTicksPerHundredth();
     if (hard > 0 && hard < limit) limit = hard;
     const std::int64_t wait = limit * MillisecondsPerHundredth / LockWaitShare;
     return int(std::clamp<std::int64_t>(wait, 1, LearnLockWaitMilliseconds));
@@ -47,29 +48,29 @@ int LockWaitMilliseconds(const ComputerChessPlayer& player) {
 
 }  // namespace
 
-bool TryBookMove(ComputerChessPlayer& player, ChessBoard& board, Move& move) {
-    if (!player.useOpeningBook) return false;
+bool TryBookMove(SearchState& state, ChessBoard& board, Move& move) {
+    if (!state.options.openingBook) return false;
     int node = 0;
     Move picked;
-    if (!OpeningBook::FindBookNode(board, node) || !OpeningBook::PickBookMove(node, picked, board, player.random))
+    if (!OpeningBook::FindBookNode(board, node) || !OpeningBook::PickBookMove(node, picked, board, state.random))
         return false;
     // A book move is played only when it is legal here.
-    if (!FindRootMove(player.rootMoves, picked, picked)) return false;
+    if (!FindRootMove(state.rootMoves, picked, picked)) return false;
     picked.score = 0;
     move = picked;
-    player.Reporter().BookMoveNotice();
+    state.reporter->BookMoveNotice();
     return true;
 }
 
-bool TryLearnedMove(ComputerChessPlayer& player, ChessBoard& board, Move& move) {
-    if (!player.timedSearch || !player.useLearnTree) return false;
-    LearnTree tree(player.learnTreeFile);
-    tree.lockWaitMilliseconds = LockWaitMilliseconds(player);
+bool TryLearnedMove(SearchState& state, ChessBoard& board, Move& move) {
+    if (!state.timedSearch || !state.options.learning) return false;
+    LearnTree tree(state.options.learnFile);
+    tree.lockWaitMilliseconds = LockWaitMilliseconds(state);
     Move learned;
-    const bool found = tree.PickLearnedMove(board, learned, player.timeLimit, player.rootMoves, player.random);
+    const bool found = tree.PickLearnedMove(board, learned, state.timeLimit, state.rootMoves, state.random);
     tree.Close();
     if (!found) return false;
-    player.Reporter().LearnedMoveNotice(learned.score);
+    state.reporter->LearnedMoveNotice(learned.score);
     move = learned;
     return true;
 }
@@ -83,17 +84,17 @@ template <Side S> void ChooseAmongBest(const MoveList& rootMoves, Score bias, Mo
 template void ChooseAmongBest<Side::White>(const MoveList&, Score, Move&, RandomGenerator&);
 template void ChooseAmongBest<Side::Black>(const MoveList&, Score, Move&, RandomGenerator&);
 
-void ChooseAmongBestRootMoves(ComputerChessPlayer& player, Move& move) {
-    if (player.searchBias == 0) return;
-    WithSide(player.searchingForWhite,
-             [&]<Side S>() { ChooseAmongBest<S>(player.rootMoves, player.searchBias, move, player.random); });
+void ChooseAmongBestRootMoves(SearchState& state, Move& move) {
+    if (state.options.bias == 0) return;
+    WithSide(state.searchingForWhite,
+             [&]<Side S>() { ChooseAmongBest<S>(state.rootMoves, state.options.bias, move, state.random); });
 }
 
-void FileSearchedMove(ComputerChessPlayer& player, ChessBoard& board, Move move) {
-    if (!player.timedSearch || !player.useLearnTree) return;
-    if (player.signal != nullptr && player.signal->load() == SearchRequest::Abandon) return;
-    LearnTree tree(player.learnTreeFile);
-    tree.lockWaitMilliseconds = LockWaitMilliseconds(player);
-    tree.RecordSearchedMove(board, move, player.timeLimit, player.evaluations);
+void FileSearchedMove(SearchState& state, ChessBoard& board, Move move) {
+    if (!state.timedSearch || !state.options.learning) return;
+    if (state.signal != nullptr && state.signal->load() == SearchRequest::Abandon) return;
+    LearnTree tree(state.options.learnFile);
+    tree.lockWaitMilliseconds = LockWaitMilliseconds(state);
+    tree.RecordSearchedMove(board, move, state.timeLimit, state.evaluations);
     tree.Close();
 }

@@ -1,7 +1,7 @@
 #include "search/move_order.h"
 
 #include "eval/material.h"
-#include "search/computer_player.h"
+#include "search/search_state.h"
 #include "core/board_traits.h"
 
 namespace {
@@ -25,15 +25,15 @@ int HistoryIndex(Move move) {
 }
 
 template <Side S>
-OrderingScorer<S>::OrderingScorer(const ComputerChessPlayer& player, int ply, bool followExpected, Move hashMove)
-    : expectedKey(followExpected && ply <= player.expectedLine.depth && ply < PathPlyLimit
-                      ? MoveKey(player.expectedLine.m[ply])
+OrderingScorer<S>::OrderingScorer(const SearchState& state, int ply, bool followExpected, Move hashMove)
+    : expectedKey(followExpected && ply <= state.expectedLine.depth && ply < PathPlyLimit
+                      ? MoveKey(state.expectedLine.m[ply])
                       : NoMoveKey),
       tableKey(MoveKey(hashMove)),
-      replyKey(ply >= 1 && ply < PathPlyLimit && player.plyPath[ply - 1].depth >= ply
-                   ? MoveKey(player.plyPath[ply - 1].m[ply])
+      replyKey(ply >= 1 && ply < PathPlyLimit && state.plyPath[ply - 1].depth >= ply
+                   ? MoveKey(state.plyPath[ply - 1].m[ply])
                    : NoMoveKey),
-      history(player.History<S>()) {}
+      history(state.History<S>()) {}
 
 template <Side S>
 Score OrderingScorer<S>::ScoreOutcome(Move move, std::uint8_t prevDest, const MoveOutcome& after) const {
@@ -86,10 +86,10 @@ void UpdateHistory(std::int16_t* history, Move move) {
     if (entry < HistoryLimit) entry = std::int16_t(entry + HistoryStep);
 }
 
-void AgeHistory(ComputerChessPlayer& player) {
+void AgeHistory(SearchState& state) {
     for (int i = 0; i < HistorySize; ++i) {
-        player.whiteHistory[i] = std::int16_t(player.whiteHistory[i] / 2);
-        player.blackHistory[i] = std::int16_t(player.blackHistory[i] / 2);
+        state.whiteHistory[i] = std::int16_t(state.whiteHistory[i] / 2);
+        state.blackHistory[i] = std::int16_t(state.blackHistory[i] / 2);
     }
 }
 

@@ -11,7 +11,7 @@
 #include "core/board.h"
 #include "core/move_scorer.h"
 
-class ComputerChessPlayer;
+struct SearchState;
 
 // Keys above every material balance: the move of the expected line, then the
 // move stored in the transposition table (White's values; Black's negated).
@@ -25,12 +25,12 @@ constexpr std::int16_t HistoryLimit = 2800;
 // The ordering of one node's list. Everything it reads is fixed when it is
 // made: the node's ply, whether the node lies on the expected line, the move
 // the transposition table suggests (one whose source is 0 matches nothing),
-// and the player's expected line, the line below the parent node and the
+// and the search's expected line, the line below the parent node and the
 // mover's history table.
 template <Side S>
 class OrderingScorer final : public MoveScorer<S> {
 public:
-    OrderingScorer(const ComputerChessPlayer& player, int ply, bool followExpected, Move hashMove);
+    OrderingScorer(const SearchState& state, int ply, bool followExpected, Move hashMove);
 
     Score ScoreMove(const ChessBoard& board, Move move, std::uint8_t prevDest) const override;
     Score ScoreOutcome(Move move, std::uint8_t prevDest, const MoveOutcome& after) const override;
@@ -55,4 +55,4 @@ template <Side S> int HistoryIndex(Move move);
 template <Side S> void UpdateHistory(std::int16_t* history, Move move);
 
 // Halves every entry of both tables (toward zero), so old successes fade.
-void AgeHistory(ComputerChessPlayer& player);
+void AgeHistory(SearchState& state);

@@ -32,37 +32,37 @@ bool CutsOff(int score, int opponentBound, int bias) {
 template <Side S>
 Score ComputerChessPlayer::Search(ChessBoard& board, int ply, Score alpha, Score beta, bool onExpected) {
     using Mover = SideTraits<S>;
-    DebugCheckBoardAndHistory(board, visitedNodes);
-    if (PollClock()) return Mover::Worst;
+    DebugCheckBoardAndHistory(board, state.visitedNodes);
+    if (state.PollClock()) return Mover::Worst;
 
     // The line repeats a position with the same side to move, at least four
     // plies back: a draw, unless the hashes only collide.
-    if (ply < searchDepth && ply < PathPlyLimit) {
-        hashAtPly[ply] = board.hashCode;
+    if (ply < state.searchDepth && ply < PathPlyLimit) {
+        state.hashAtPly[ply] = board.hashCode;
         for (int i = ply % 2; i < ply - 2; i += 2) {
-            if (hashAtPly[i] != board.hashCode) continue;
+            if (state.hashAtPly[i] != board.hashCode) continue;
             if (board.NumberOfRepetitions() != 1) {
-                plyPath[ply].depth = ply - 1;  // the draw has no line below it
+                state.plyPath[ply].depth = ply - 1;  // the draw has no line below it
                 return 0;
             }
             break;
         }
     }
 
-    currentPly = ply;
+    state.currentPly = ply;
     TableEntry stored;
     const TableEntry* entry = Table().Probe<S>(board.hashCode, stored) ? &stored : nullptr;
     if (entry)
-        hashMove = entry->bestMove;
+        state.hashMove = entry->bestMove;
     else
-        hashMove.source = 0;
+        state.hashMove.source = 0;
 
     MoveList list;
-    const OrderingScorer<S> ordering(*this, ply, onExpected, hashMove);
+    const OrderingScorer<S> ordering(state, ply, onExpected, state.hashMove);
     const int n = board.GenScoredMoves<S>(list, ordering);
-    generatedMoves += n;
-    if (ply < StatPlies) generatedPerPly[ply] += n;
-    if (ply < PathPlyLimit) plyPath[ply].depth = ply - 1;
+    state.generatedMoves += n;
+    if (ply < StatPlies) state.generatedPerPly[ply] += n;
+    if (ply < PathPlyLimit) state.plyPath[ply].depth = ply - 1;
 
     if (n == 0) return (board.flags & Mover::InCheck) ? Mover::Mated(ply) : Score(0);
     int repetitions = 0;
@@ -70,7 +70,7 @@ Score ComputerChessPlayer::Search(ChessBoard& board, int ply, Score alpha, Score
     // A stored result answers this node when it was searched at least as
     // deep, the stored move is legal here (the only guard against two
     // positions sharing a hash) and its score means the same in this window.
-    if (entry && entry->depth >= searchDepth - ply && repetitions < 2 &&
+    if (entry && entry->depth >= state.searchDepth - ply && repetitions < 2 &&
         MoveListContains(list, entry->bestMove) &&
         (entry->IsExact() || (entry->lo <= alpha && beta <= entry->hi)))
         return FromTable(*entry, ply);
@@ -80,9 +80,9 @@ Score ComputerChessPlayer::Search(ChessBoard& board, int ply, Score alpha, Score
     // Once the clock has stopped the search, every child answers the worst
     // score for its own side, which looks like a win to this node: nothing
     // learnt here may outlive the search.
-    if (bestMove && !searchAborted) {
-        UpdateHistory<S>(History<S>(), *bestMove);
-        const int depth = searchDepth - ply > 0 ? searchDepth - ply : 0;
+    if (bestMove && !state.searchAborted) {
+        UpdateHistory<S>(state.History<S>(), *bestMove);
+        const int depth = state.searchDepth - ply > 0 ? state.searchDepth - ply : 0;
         Table().Store<S>(board, depth, ply, *bestMove, alpha, beta);
     }
     return best;
@@ -91,29 +91,29 @@ Score ComputerChessPlayer::Search(ChessBoard& board, int ply, Score alpha, Score
 template <Side S>
 Score ComputerChessPlayer::Quiesce(ChessBoard& board, int ply, Score alpha, Score beta, bool onExpected) {
     using Mover = SideTraits<S>;
-    DebugCheckBoardAndHistory(board, visitedNodes);
-    if (PollClock()) return Mover::Worst;
+    DebugCheckBoardAndHistory(board, state.visitedNodes);
+    if (state.PollClock()) return Mover::Worst;
 
     const Score standPat = (this->*EvaluatorFor<S>())(board, ply, alpha, beta);
-    if (ply < PathPlyLimit) plyPath[ply].depth = ply - 1;
+    if (ply < PathPlyLimit) state.plyPath[ply].depth = ply - 1;
     const Score opponentBound = Mover::IsWhite ? beta : alpha;
-    if (CutsOff<S>(standPat, opponentBound, searchBias)) return standPat;
+    if (CutsOff<S>(standPat, opponentBound, state.options.bias)) return standPat;
 
-    currentPly = ply;
+    state.currentPly = ply;
     // A quiescence node probes no table: its list is ordered against the
     // table move of the last full-width node searched, on purpose.
-    const OrderingScorer<S> ordering(*this, ply, onExpected, hashMove);
+    const OrderingScorer<S> ordering(state, ply, onExpected, state.hashMove);
     MoveList list;
     // Checks are tried on the first plies beyond the horizon only. The
     // forcing moves come out in order; the captures are put in order as the
     // move loop reaches them.
-    const bool capturesOnly = ply > searchDepth + forcingPlies;
+    const bool capturesOnly = ply > state.searchDepth + state.forcingPlies;
     if (capturesOnly)
         board.GenScoredCaptures<S>(list, ordering);
     else
         GenForcingMoves<S>(board, list, ordering);
-    generatedMoves += list.num;
-    if (ply < StatPlies) generatedPerPly[ply] += list.num;
+    state.generatedMoves += list.num;
+    if (ply < StatPlies) state.generatedPerPly[ply] += list.num;
 
     Score best = standPat;
     SearchMoves<S>(board, list, ply, alpha, beta, onExpected, true, capturesOnly, best);
@@ -132,15 +132,15 @@ const Move* ComputerChessPlayer::SearchMoves(ChessBoard& board, MoveList& list, 
     for (int i = 0; i < list.num; ++i) {
         if (unsorted) SelectBestMove<S>(list, i);
         Move& move = list.m[i];
-        ++visitedNodes;
-        if (ply < StatPlies) ++visitedPerPly[ply];
+        ++state.visitedNodes;
+        if (ply < StatPlies) ++state.visitedPerPly[ply];
         const bool childOnExpected =
-            onExpected && ply <= expectedLine.depth && SameMove(move, expectedLine.m[ply]);
+            onExpected && ply <= state.expectedLine.depth && SameMove(move, state.expectedLine.m[ply]);
         UnmoveInfo info;
         board.MakeMove<S>(move, info, false, false);
         // Beyond the horizon a check is answered by a full-width node, so that
         // every evasion is tried.
-        const bool fullWidthReply = quiescent ? (board.flags & Mover::EnemyInCheck) != 0 : ply < searchDepth;
+        const bool fullWidthReply = quiescent ? (board.flags & Mover::EnemyInCheck) != 0 : ply < state.searchDepth;
         const Score score = fullWidthReply ? Search<Them>(board, ply + 1, alpha, beta, childOnExpected)
                                            : Quiesce<Them>(board, ply + 1, alpha, beta, childOnExpected);
         board.UnmakeMove<S>(move, info);
@@ -151,7 +151,7 @@ const Move* ComputerChessPlayer::SearchMoves(ChessBoard& board, MoveList& list, 
             bestMove = &move;
             ExtendLine(ply, move);
         }
-        if (CutsOff<S>(score, opponentBound, searchBias)) break;
+        if (CutsOff<S>(score, opponentBound, state.options.bias)) break;
         if (Mover::Better(score, ownBound)) ownBound = score;
     }
     return bestMove;
@@ -159,8 +159,8 @@ const Move* ComputerChessPlayer::SearchMoves(ChessBoard& board, MoveList& list, 
 
 void ComputerChessPlayer::ExtendLine(int ply, Move move) {
     if (ply >= PathPlyLimit - 1) return;
-    BestPath& line = plyPath[ply];
-    const BestPath& below = plyPath[ply + 1];
+    BestPath& line = state.plyPath[ply];
+    const BestPath& below = state.plyPath[ply + 1];
     line.m[ply] = move;
     line.depth = below.depth < MaxPathMoves ? below.depth : MaxPathMoves - 1;
     for (int p = ply + 1; p <= line.depth; ++p) line.m[p] = below.m[p];

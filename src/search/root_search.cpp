@@ -13,99 +13,100 @@
 template <Side S>
 SearchEnd ComputerChessPlayer::Think(ChessBoard& board, Move& move) {
     using Mover = SideTraits<S>;
-    searchingForWhite = Mover::IsWhite;
+    state.searchingForWhite = Mover::IsWhite;
 
     // The root list is ordered as if it stood at the ply of the last node the
     // previous search generated, against that node's table move: the root
     // sets neither, and its order has always followed from them.
-    const OrderingScorer<S> ordering(*this, currentPly, false, hashMove);
-    board.GenMoves<S>(rootMoves, &ordering);
-    if (onlyRootMoves.num > 0) KeepOnly(rootMoves, onlyRootMoves);
-    move = rootMoves.num > 0 ? rootMoves.m[0] : NullMove;
+    const OrderingScorer<S> ordering(state, state.currentPly, false, state.hashMove);
+    board.GenMoves<S>(state.rootMoves, &ordering);
+    if (state.onlyRootMoves.num > 0) KeepOnly(state.rootMoves, state.onlyRootMoves);
+    move = state.rootMoves.num > 0 ? state.rootMoves.m[0] : NullMove;
 
-    generatedMoves = rootMoves.num;
-    visitedNodes = 0;
-    DebugCheckBoardAndHistory(board, visitedNodes);
-    evaluations = 0;
-    for (int p = 0; p < StatPlies; ++p) visitedPerPly[p] = generatedPerPly[p] = 0;
-    AgeHistory(*this);
+    state.generatedMoves = state.rootMoves.num;
+    state.visitedNodes = 0;
+    DebugCheckBoardAndHistory(board, state.visitedNodes);
+    state.evaluations = 0;
+    for (int p = 0; p < StatPlies; ++p) state.visitedPerPly[p] = state.generatedPerPly[p] = 0;
+    AgeHistory(state);
 
     // With a single legal move there is nothing to think about.
-    if (rootMoves.num <= 1) return rootMoves.num == 1 ? SearchEnd::OnlyMove : SearchEnd::NoLegalMove;
-    if (TryBookMove(*this, board, move)) return SearchEnd::BookMove;
-    if (TryLearnedMove(*this, board, move)) return SearchEnd::LearnedMove;
+    if (state.rootMoves.num <= 1) return state.rootMoves.num == 1 ? SearchEnd::OnlyMove : SearchEnd::NoLegalMove;
+    if (TryBookMove(state, board, move)) return SearchEnd::BookMove;
+    if (TryLearnedMove(state, board, move)) return SearchEnd::LearnedMove;
 
     // When the opponent played the reply the last search expected, the rest
     // of that line is the best guess here, and its depth has been searched
     // already but for the two plies played.
     int startDepth = 0;
-    if (board.hashCode == predictedHash && expectedLine.depth >= 2 && lastCompletedDepth > 1) {
-        for (int i = 2; i <= expectedLine.depth; ++i) expectedLine.m[i - 2] = expectedLine.m[i];
-        expectedLine.depth -= 2;
-        numRemembered = 1;
-        remembered[0] = expectedLine;
-        MoveToFront(rootMoves, expectedLine.m[0]);
-        move = rootMoves.m[0];
-        startDepth = lastCompletedDepth - 1;
+    if (board.hashCode == state.predictedHash && state.expectedLine.depth >= 2 && state.lastCompletedDepth > 1) {
+        for (int i = 2; i <= state.expectedLine.depth; ++i) state.expectedLine.m[i - 2] = state.expectedLine.m[i];
+        state.expectedLine.depth -= 2;
+        state.numRemembered = 1;
+        state.remembered[0] = state.expectedLine;
+        MoveToFront(state.rootMoves, state.expectedLine.m[0]);
+        move = state.rootMoves.m[0];
+        startDepth = state.lastCompletedDepth - 1;
     } else {
-        numRemembered = 0;
-        expectedLine.depth = 0;
+        state.numRemembered = 0;
+        state.expectedLine.depth = 0;
     }
 
-    searchDepth = startDepth;
-    plyPath[0].depth = 0;
-    lastCompletedDepth = 0;
-    iterationCompleted = false;
-    prevIterationScore = iterationScore = Mover::Worst;
-    savedTimeLimit = 0;
+    state.searchDepth = startDepth;
+    state.plyPath[0].depth = 0;
+    state.lastCompletedDepth = 0;
+    state.iterationCompleted = false;
+    state.prevIterationScore = state.iterationScore = Mover::Worst;
+    state.savedTimeLimit = 0;
 
     StartHelpers(board, startDepth);
     bool mate = false;
-    while (!searchAborted && searchDepth <= maxSearchDepth) {
+    while (!state.searchAborted && state.searchDepth <= state.maxSearchDepth) {
         RootSearch<S>(board, move);
-        if (!searchAborted) {
-            lastCompletedDepth = searchDepth;
-            iterationCompleted = true;
+        if (!state.searchAborted) {
+            state.lastCompletedDepth = state.searchDepth;
+            state.iterationCompleted = true;
         }
-        if (searchBias != 0) ChooseAmongBestRootMoves(*this, move);
+        if (state.options.bias != 0) ChooseAmongBestRootMoves(state, move);
         mate = move.score >= MateThreshold || move.score <= -MateThreshold;  // either way
         if (mate) break;
-        prevIterationScore = iterationScore;
-        ++searchDepth;
+        state.prevIterationScore = state.iterationScore;
+        ++state.searchDepth;
     }
     StopHelpers();
 
     // A mate this move delivers itself (at ply 1) is not announced.
     const int mateScore = Mover::Sign * move.score;
-    if (mateScore >= MateThreshold && mateScore < MateScoreAt(1)) reporter.MateNotice(MatePly(mateScore) / 2);
+    if (mateScore >= MateThreshold && mateScore < MateScoreAt(1)) state.reporter->MateNotice(MatePly(mateScore) / 2);
 
-    if (savedTimeLimit != 0) {
+    if (state.savedTimeLimit != 0) {
         // The clock granted this move an extension; the next one is timed
         // again. A search the hard limit ended still reads as stopped.
-        const bool stopped = searchAborted;
-        SetTimeLimit(savedTimeLimit);
-        searchAborted = stopped;
-        savedTimeLimit = 0;
+        const bool stopped = state.searchAborted;
+        state.SetTimeLimit(state.savedTimeLimit);
+        state.searchAborted = stopped;
+        state.savedTimeLimit = 0;
     }
-    FileSearchedMove(*this, board, move);
-    return searchAborted ? SearchEnd::Stopped : mate ? SearchEnd::MateFound : SearchEnd::DepthReached;
+    FileSearchedMove(state, board, move);
+    return state.searchAborted ? SearchEnd::Stopped : mate ? SearchEnd::MateFound : SearchEnd::DepthReached;
 }
 
 template <Side S>
 void ComputerChessPlayer::HelpSearch(ChessBoard& board, int startDepth) {
     using Mover = SideTraits<S>;
-    searchingForWhite = Mover::IsWhite;
-    searchAborted = false;
-    visitedNodes = evaluations = 0;
-    generatedMoves = rootMoves.num;
-    for (int p = 0; p < StatPlies; ++p) visitedPerPly[p] = generatedPerPly[p] = 0;
-    AgeHistory(*this);
-    numRemembered = 0;
-    expectedLine.depth = 0;
-    plyPath[0].depth = 0;
-    prevIterationScore = iterationScore = Mover::Worst;
-    Move move = rootMoves.m[0];
-    for (searchDepth = startDepth; !searchAborted && searchDepth <= maxSearchDepth; ++searchDepth) {
+    state.searchingForWhite = Mover::IsWhite;
+    state.searchAborted = false;
+    state.visitedNodes = state.evaluations = 0;
+    state.generatedMoves = state.rootMoves.num;
+    for (int p = 0; p < StatPlies; ++p) state.visitedPerPly[p] = state.generatedPerPly[p] = 0;
+    AgeHistory(state);
+    state.numRemembered = 0;
+    state.expectedLine.depth = 0;
+    state.plyPath[0].depth = 0;
+    state.prevIterationScore = state.iterationScore = Mover::Worst;
+    Move move = state.rootMoves.m[0];
+    for (state.searchDepth = startDepth; !state.searchAborted && state.searchDepth <= state.maxSearchDepth;
+         ++state.searchDepth) {
         RootSearch<S>(board, move);
         if (move.score >= MateThreshold || move.score <= -MateThreshold) break;
     }
@@ -115,54 +116,54 @@ template <Side S>
 Score ComputerChessPlayer::RootSearch(ChessBoard& board, Move& best) {
     using Mover = SideTraits<S>;
     constexpr Side Them = Opponent(S);
-    hashAtPly[0] = board.hashCode;
+    state.hashAtPly[0] = board.hashCode;
     Score bestScore = Mover::Worst;
 
-    if (!searchAborted && rootMoves.num > 0) {
+    if (!state.searchAborted && state.rootMoves.num > 0) {
         // White raises alpha from -RootWindow, Black lowers beta from +RootWindow.
         Score alpha = -RootWindow, beta = RootWindow;
         Score& ownBound = Mover::IsWhite ? alpha : beta;
         // With several lines asked for, the best scores of this iteration so
         // far, best first: the bound is the last of them once there are enough.
-        const int lines = std::clamp<int>(multiPV, 1, MaxMultiPV);
+        const int lines = std::clamp<int>(state.options.lines, 1, MaxMultiPV);
         Score topScores[MaxMultiPV];
         int topCount = 0;
-        for (int i = 0; i < rootMoves.num; ++i) {
-            Move& rootMove = rootMoves.m[i];
+        for (int i = 0; i < state.rootMoves.num; ++i) {
+            Move& rootMove = state.rootMoves.m[i];
             // A move already known to be mated needs no second look.
             if (i > 0 && Mover::LosingMate(rootMove.score)) continue;
 
-            ++visitedNodes;
-            ++visitedPerPly[0];
-            if (searchDepth > 1) reporter.RootMoveNotice(board, rootMove, searchDepth);
+            ++state.visitedNodes;
+            ++state.visitedPerPly[0];
+            if (state.searchDepth > 1) state.reporter->RootMoveNotice(board, rootMove, state.searchDepth);
             LoadExpectedLine(rootMove);
             UnmoveInfo info;
             board.MakeMove<S>(rootMove, info, false, false);
             Score score;
-            if (searchDepth > 0) {
+            if (state.searchDepth > 0) {
                 score = Search<Them>(board, 1, alpha, beta, true);
-                if (!searchAborted) rootMove.score = score;
+                if (!state.searchAborted) rootMove.score = score;
             } else {
                 score = Quiesce<Them>(board, 1, alpha, beta, true);
                 rootMove.score = score;
             }
             board.UnmakeMove<S>(rootMove, info);
 
-            if (searchAborted) {
+            if (state.searchAborted) {
                 // The moves this iteration did not finish sort last.
                 if (i > 0)
-                    for (int j = i; j < rootMoves.num; ++j) rootMoves.m[j].score = Mover::Worst;
+                    for (int j = i; j < state.rootMoves.num; ++j) state.rootMoves.m[j].score = Mover::Worst;
                 break;
             }
-            if (nodeReport) nodeReport->store(visitedNodes, std::memory_order_relaxed);
+            if (state.nodeReport) state.nodeReport->store(state.visitedNodes, std::memory_order_relaxed);
             const BestPath* line = SaveRootLine(rootMove);
             if (Mover::Better(score, bestScore)) {
                 bestScore = score;
                 best = rootMove;
-                iterationScore = score;
-                if (searchDepth > 1) {
-                    reporter.BestMoveNotice(board, best, searchDepth);
-                    if (line) reporter.BestPathNotice(board, *line);
+                state.iterationScore = score;
+                if (state.searchDepth > 1) {
+                    state.reporter->BestMoveNotice(board, best, state.searchDepth);
+                    if (line) state.reporter->BestPathNotice(board, *line);
                 }
             }
             if (lines == 1) {
@@ -179,7 +180,7 @@ Score ComputerChessPlayer::RootSearch(ChessBoard& board, Move& best) {
     }
 
     // Best first for S, the earliest of equal scores first.
-    SortMovesByScore<S>(rootMoves);
+    SortMovesByScore<S>(state.rootMoves);
     return bestScore;
 }
 
@@ -192,28 +193,28 @@ void ComputerChessPlayer::KeepOnly(MoveList& list, const MoveList& allowed) {
 
 BestPath* ComputerChessPlayer::SaveRootLine(Move rootMove) {
     BestPath* entry = nullptr;
-    for (int i = 0; i < numRemembered && !entry; ++i)
-        if (SameMove(remembered[i].m[0], rootMove)) entry = &remembered[i];
+    for (int i = 0; i < state.numRemembered && !entry; ++i)
+        if (SameMove(state.remembered[i].m[0], rootMove)) entry = &state.remembered[i];
     if (!entry) {
-        if (numRemembered == MaxRemembered) {
-            reporter.RootLineOverflowNotice();
+        if (state.numRemembered == MaxRemembered) {
+            state.reporter->RootLineOverflowNotice();
             return nullptr;
         }
-        entry = &remembered[numRemembered++];
+        entry = &state.remembered[state.numRemembered++];
     }
-    *entry = plyPath[1];
+    *entry = state.plyPath[1];
     entry->m[0] = rootMove;
     return entry;
 }
 
 void ComputerChessPlayer::LoadExpectedLine(Move rootMove) {
-    for (int i = 0; i < numRemembered; ++i) {
-        if (remembered[i].depth > 0 && SameMove(remembered[i].m[0], rootMove)) {
-            expectedLine = remembered[i];
+    for (int i = 0; i < state.numRemembered; ++i) {
+        if (state.remembered[i].depth > 0 && SameMove(state.remembered[i].m[0], rootMove)) {
+            state.expectedLine = state.remembered[i];
             return;
         }
     }
-    expectedLine.depth = 0;
+    state.expectedLine.depth = 0;
 }
 
 void ComputerChessPlayer::MoveToFront(MoveList& list, Move move) {

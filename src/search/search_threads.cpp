@@ -18,11 +18,9 @@ struct SearchHelpers::Helper {
 SearchHelpers::SearchHelpers(TranspositionTable& table, int count) {
     for (int i = 0; i < count; ++i) {
         auto helper = std::make_unique<Helper>(silent, table);
-        helper->player.signal = &stop;
-        helper->player.nodeReport = &helper->nodes;
-        helper->player.useOpeningBook = false;
-        helper->player.useLearnTree = false;
-        helper->player.allowResign = false;
+        helper->player.Configure(RepeatableOptions());
+        helper->player.state.signal = &stop;
+        helper->player.state.nodeReport = &helper->nodes;
         helpers.push_back(std::move(helper));
     }
 }
@@ -37,9 +35,9 @@ void SearchHelpers::Start(const ChessBoard& board, const MoveList& rootMoves, in
         ComputerChessPlayer& player = helper.player;
         helper.board = std::make_unique<ChessBoard>(board);
         helper.nodes.store(0, std::memory_order_relaxed);
-        player.rootMoves = rootMoves;
-        player.SetSearchDepth(maxDepth);
-        player.SetSearchBias(bias);
+        player.state.rootMoves = rootMoves;
+        player.state.SetSearchDepth(maxDepth);
+        player.state.options.bias = bias;
         player.SelectEvaluators(board);
         // Helpers 1, 3, 5... run one iteration ahead of the main player.
         const int depth = startDepth + (i % 2 == 0 ? 1 : 0);
@@ -59,7 +57,7 @@ void SearchHelpers::Stop() {
     for (const auto& helper : helpers) {
         if (!helper->thread.joinable()) continue;
         helper->thread.join();
-        helper->nodes.store(helper->player.visitedNodes, std::memory_order_relaxed);
+        helper->nodes.store(helper->player.state.visitedNodes, std::memory_order_relaxed);
     }
 }
 

@@ -69,8 +69,8 @@ TEST_F(EndgameFixture, InstalledForABareKingAgainstRookOrQueen) {
         SCOPED_TRACE(c.fen);
         player.SelectEvaluators(*BoardFromFen(c.fen));
         const auto expected = c.endgame ? &ComputerChessPlayer::EndgameEval : &ComputerChessPlayer::WhiteToMoveEval;
-        EXPECT_TRUE(player.whiteEval == expected);
-        EXPECT_TRUE(player.blackEval ==
+        EXPECT_TRUE(player.EvaluatorFor<Side::White>() == expected);
+        EXPECT_TRUE(player.EvaluatorFor<Side::Black>() ==
                     (c.endgame ? &ComputerChessPlayer::EndgameEval : &ComputerChessPlayer::BlackToMoveEval));
     }
 }
@@ -90,7 +90,7 @@ TEST(BareKingEnding, EngineDrivesTheKingToMate) {
         SCOPED_TRACE(fen);
         SilentReporter ui;
         ComputerChessPlayer player(ui);
-        player.random = RandomGenerator(1);
+        player.SetRandom(RandomGenerator(1));
         player.Configure(RepeatableOptions());
         SearchLimits limits;
         limits.depth = 4;

@@ -18,10 +18,10 @@ protected:
     Score Evaluate(const std::string& fen, int ply, int alpha = -RootWindow, int beta = RootWindow) {
         auto board = BoardFromFen(fen);
         const board_test::BoardSnapshot before(*board);
-        const int counted = player->evaluations;
+        const int counted = StateOf(*player).evaluations;
         const Score score = board->whiteToMove ? player->WhiteToMoveEval(*board, ply, Score(alpha), Score(beta))
                                                : player->BlackToMoveEval(*board, ply, Score(alpha), Score(beta));
-        EXPECT_EQ(player->evaluations, counted + 1);
+        EXPECT_EQ(StateOf(*player).evaluations, counted + 1);
         EXPECT_EQ(before.Difference(*board), nullptr);
         return score;
     }
@@ -186,10 +186,12 @@ TEST(SelectEvaluators, NormalPairWithoutABareKingAgainstRookOrQueen) {
         "4k3/p7/8/8/8/8/8/R3K3 w - - 0 1",  // the weaker side still has a pawn
     };
     for (const char* fen : fens) {
-        player.whiteEval = player.blackEval = nullptr;
+        // From the endgame pair of the last search, so that each choice shows.
+        player.SelectEvaluators(*BoardFromFen("4k3/8/8/8/8/8/8/R3K3 w - - 0 1"));
+        ASSERT_EQ(player.EvaluatorFor<Side::White>(), &ComputerChessPlayer::EndgameEval);
         player.SelectEvaluators(*BoardFromFen(fen));
-        EXPECT_EQ(player.whiteEval, &ComputerChessPlayer::WhiteToMoveEval) << fen;
-        EXPECT_EQ(player.blackEval, &ComputerChessPlayer::BlackToMoveEval) << fen;
+        EXPECT_EQ(player.EvaluatorFor<Side::White>(), &ComputerChessPlayer::WhiteToMoveEval) << fen;
+        EXPECT_EQ(player.EvaluatorFor<Side::Black>(), &ComputerChessPlayer::BlackToMoveEval) << fen;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "core/random.h"
 #include "knowledge/learning_tree.h"
 #include "search/computer_player.h"
+#include "search/search_fixture.h"
 #include "ui/engine_messages.h"
 #include "test_games.h"
 #include "ui/silent_ui.h"
@@ -72,34 +73,34 @@ TEST(ExperienceTest, LearnedMoveMessagePadsTheScoreToSixCharacters) {
 TEST(ExperienceTest, TiedBestMovesAreChosenAboutEquallyAndNoWorseOne) {
     MessageUI ui;
     ComputerChessPlayer player(ui);
-    player.SetSearchBias(1);
-    player.random = RandomGenerator(4242);
+    StateOf(player).options.bias = 1;
+    player.SetRandom(RandomGenerator(4242));
     struct Case {
         bool white;
         std::vector<Score> scores;  // root list as the iteration sorted it
     };
     const Case cases[] = {{true, {40, 40, 39, -5}}, {false, {-40, -40, -39, 5}}};
     for (const Case& c : cases) {
-        player.searchingForWhite = c.white;
-        player.rootMoves.num = 0;
+        StateOf(player).searchingForWhite = c.white;
+        StateOf(player).rootMoves.num = 0;
         for (int i = 0; i < int(c.scores.size()); ++i) {
-            player.rootMoves.Add(SqA1 + i, SqA8 + i);
-            player.rootMoves.m[i].score = c.scores[i];
+            StateOf(player).rootMoves.Add(SqA1 + i, SqA8 + i);
+            StateOf(player).rootMoves.m[i].score = c.scores[i];
         }
         std::map<int, int> chosen;
         for (int i = 0; i < 2000; ++i) {
-            Move move = player.rootMoves.m[0];
-            ChooseAmongBestRootMoves(player, move);
+            Move move = StateOf(player).rootMoves.m[0];
+            ChooseAmongBestRootMoves(StateOf(player), move);
             ++chosen[move.source - SqA1];
         }
         ASSERT_EQ(chosen.size(), 2u) << c.white;
         EXPECT_NEAR(chosen[0], 1000, 100);
         EXPECT_NEAR(chosen[1], 1000, 100);
     }
-    player.SetSearchBias(0);
-    Move move = player.rootMoves.m[0];
-    for (int i = 0; i < 50; ++i) ChooseAmongBestRootMoves(player, move);
-    EXPECT_TRUE(SameMove(move, player.rootMoves.m[0]));
+    StateOf(player).options.bias = 0;
+    Move move = StateOf(player).rootMoves.m[0];
+    for (int i = 0; i < 50; ++i) ChooseAmongBestRootMoves(StateOf(player), move);
+    EXPECT_TRUE(SameMove(move, StateOf(player).rootMoves.m[0]));
 }
 
 // The steps that use the learning tree work on "tolvane.tre" in the current
@@ -118,13 +119,13 @@ protected:
 };
 
 TEST_F(ExperienceFileTest, BookStepPlaysOnlyLegalBookMovesWithScoreZero) {
-    player.random = RandomGenerator(1);
+    player.SetRandom(RandomGenerator(1));
     ChessBoard board;
-    board.GenWhiteMoves(player.rootMoves);
+    board.GenWhiteMoves(StateOf(player).rootMoves);
     std::map<std::string, int> played;
     for (int i = 0; i < 60; ++i) {
         Move move;
-        ASSERT_TRUE(TryBookMove(player, board, move));
+        ASSERT_TRUE(TryBookMove(StateOf(player), board, move));
         EXPECT_EQ(move.score, 0);
         ++played[Coordinates(board, move)];
     }
@@ -136,11 +137,11 @@ TEST_F(ExperienceFileTest, BookStepPlaysOnlyLegalBookMovesWithScoreZero) {
     // e5-d6; the broken one is picked half the time and never played.
     ChessBoard broken;
     Play(broken, "e2e4 g8f6 e4e5 f6d5 d2d4 d7d6 c2c4 d5b6");
-    broken.GenWhiteMoves(player.rootMoves);
+    broken.GenWhiteMoves(StateOf(player).rootMoves);
     int booked = 0;
     for (int i = 0; i < 200; ++i) {
         Move move;
-        if (!TryBookMove(player, broken, move)) continue;
+        if (!TryBookMove(StateOf(player), broken, move)) continue;
         ++booked;
         EXPECT_EQ(Coordinates(broken, move), "e5d6");
     }
@@ -150,39 +151,39 @@ TEST_F(ExperienceFileTest, BookStepPlaysOnlyLegalBookMovesWithScoreZero) {
     options.openingBook = false;
     player.Configure(options);
     Move move;
-    EXPECT_FALSE(TryBookMove(player, board, move));
+    EXPECT_FALSE(TryBookMove(StateOf(player), board, move));
     EXPECT_FALSE(std::filesystem::exists(LearnTreeFileName));
 }
 
 TEST_F(ExperienceFileTest, LearningTreeStepsOnlyInTimedSearches) {
     ChessBoard board;
     Play(board, "g2g3");
-    board.GenBlackMoves(player.rootMoves);
+    board.GenBlackMoves(StateOf(player).rootMoves);
     Move move = Legal(board, "d7d5");
     move.score = -15;
 
     // Fixed depth: the tree is neither fed nor asked.
-    player.SetSearchDepth(2);
-    FileSearchedMove(player, board, move);
+    StateOf(player).SetSearchDepth(2);
+    FileSearchedMove(StateOf(player), board, move);
     EXPECT_FALSE(std::filesystem::exists(LearnTreeFileName));
 
-    player.SetTimeLimit(300);
-    player.evaluations = 4321;
-    FileSearchedMove(player, board, move);
+    StateOf(player).SetTimeLimit(300);
+    StateOf(player).evaluations = 4321;
+    FileSearchedMove(StateOf(player), board, move);
     const Bytes filed = ReadFile(LearnTreeFileName);
     ASSERT_EQ(filed.size(), 72u);
     EXPECT_EQ(Read32(filed, 1, ThinkTime), 300);
     EXPECT_EQ(Read32(filed, 1, EvalCount), 4321);
 
-    player.SetSearchDepth(2);
+    StateOf(player).SetSearchDepth(2);
     Move learned;
-    EXPECT_FALSE(TryLearnedMove(player, board, learned));
+    EXPECT_FALSE(TryLearnedMove(StateOf(player), board, learned));
     EXPECT_TRUE(ui.messages.empty());
 
-    player.SetTimeLimit(400);  // a longer limit than the stored search had
-    EXPECT_FALSE(TryLearnedMove(player, board, learned));
-    player.SetTimeLimit(300);
-    ASSERT_TRUE(TryLearnedMove(player, board, learned));
+    StateOf(player).SetTimeLimit(400);  // a longer limit than the stored search had
+    EXPECT_FALSE(TryLearnedMove(StateOf(player), board, learned));
+    StateOf(player).SetTimeLimit(300);
+    ASSERT_TRUE(TryLearnedMove(StateOf(player), board, learned));
     EXPECT_TRUE(SameMove(learned, move));
     EXPECT_EQ(learned.score, -15);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"learned experience move (   -15)"});
@@ -193,9 +194,9 @@ TEST_F(ExperienceFileTest, FixedDepthMoveChoiceLeavesTheTreeUntouched) {
     ChessBoard board;
     Play(board, "g2g3");
     // A tree that would offer d7-d5 to a timed search.
-    player.SetTimeLimit(300);
-    board.GenBlackMoves(player.rootMoves);
-    FileSearchedMove(player, board, Legal(board, "d7d5"));
+    StateOf(player).SetTimeLimit(300);
+    board.GenBlackMoves(StateOf(player).rootMoves);
+    FileSearchedMove(StateOf(player), board, Legal(board, "d7d5"));
     const Bytes before = ReadFile(LearnTreeFileName);
     ASSERT_EQ(before.size(), 72u);
 
@@ -215,17 +216,17 @@ TEST_F(ExperienceFileTest, FixedDepthMoveChoiceLeavesTheTreeUntouched) {
 TEST_F(ExperienceFileTest, AStoppedHolderOfTheFileDelaysAStepByASmallShareOfTheMove) {
     ChessBoard board;
     Play(board, "g2g3");
-    board.GenBlackMoves(player.rootMoves);
-    player.SetTimeLimit(100);  // a second: the steps wait 50 ms at most
-    FileSearchedMove(player, board, Legal(board, "d7d5"));
+    board.GenBlackMoves(StateOf(player).rootMoves);
+    StateOf(player).SetTimeLimit(100);  // a second: the steps wait 50 ms at most
+    FileSearchedMove(StateOf(player), board, Legal(board, "d7d5"));
     const Bytes before = ReadFile(LearnTreeFileName);
     LearnTree holder(LearnTreeFileName);
     ASSERT_TRUE(holder.OpenForUpdate());
 
     const auto start = std::chrono::steady_clock::now();
     Move learned;
-    EXPECT_FALSE(TryLearnedMove(player, board, learned));
-    FileSearchedMove(player, board, Legal(board, "e7e5"));
+    EXPECT_FALSE(TryLearnedMove(StateOf(player), board, learned));
+    FileSearchedMove(StateOf(player), board, Legal(board, "e7e5"));
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     // Both steps together; an engine that waited seconds for the holder would
     // take 4000 ms here.

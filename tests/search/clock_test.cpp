@@ -43,11 +43,11 @@ protected:
     // A timed player whose move started at clock value start.
     std::unique_ptr<ComputerChessPlayer> TimedPlayer(std::int32_t start, std::int32_t limit) {
         auto player = FixedDepthPlayer(ui, 3);
-        player->SetTimeLimit(limit);
-        player->checkCounter = 0;
-        player->lastCheckTime = start;
-        player->stopTime = start + limit;
-        player->searchAborted = false;
+        StateOf(*player).SetTimeLimit(limit);
+        StateOf(*player).checkCounter = 0;
+        StateOf(*player).lastCheckTime = start;
+        StateOf(*player).stopTime = start + limit;
+        StateOf(*player).searchAborted = false;
         return player;
     }
     static void WithoutExtension(ComputerChessPlayer& player) {
@@ -58,8 +58,8 @@ protected:
     void SetClock(std::int32_t hundredths) { fakeSeconds = 1000 + hundredths / 100; }
     // The next node reads the clock, whatever the interval has grown to.
     static bool PollWithReading(ComputerChessPlayer& player) {
-        player.checkCounter = player.checkInterval - 1;
-        return player.PollClock();
+        StateOf(player).checkCounter = StateOf(player).checkInterval - 1;
+        return StateOf(player).PollClock();
     }
 
     RecordingUI ui;
@@ -79,32 +79,32 @@ TEST_F(ClockTest, StopsAtTheFirstReadingAtOrPastTheLimit) {
     }
     SetClock(1700);
     EXPECT_TRUE(PollWithReading(*player));
-    EXPECT_TRUE(player->searchAborted);
+    EXPECT_TRUE(StateOf(*player).searchAborted);
     // Once stopped, every node stops without reading the clock.
     const int readings = fakeReadings;
-    EXPECT_TRUE(player->PollClock());
+    EXPECT_TRUE(StateOf(*player).PollClock());
     EXPECT_EQ(fakeReadings, readings);
 }
 
 TEST_F(ClockTest, IntervalGrowsWhileReadingsComeQuicklyAndHalvesWhenALimitIsLate) {
     auto player = TimedPlayer(1200, 500);
     SetClock(1200);
-    EXPECT_EQ(player->checkInterval, 1);
-    EXPECT_FALSE(player->PollClock());  // the same second as the start
-    EXPECT_EQ(player->checkInterval, 101);
+    EXPECT_EQ(StateOf(*player).checkInterval, 1);
+    EXPECT_FALSE(StateOf(*player).PollClock());  // the same second as the start
+    EXPECT_EQ(StateOf(*player).checkInterval, 101);
     // The clock is read only every checkInterval nodes.
     fakeReadings = 0;
-    for (int i = 0; i < 100; ++i) EXPECT_FALSE(player->PollClock());
+    for (int i = 0; i < 100; ++i) EXPECT_FALSE(StateOf(*player).PollClock());
     EXPECT_EQ(fakeReadings, 0);
     SetClock(1300);
-    EXPECT_FALSE(player->PollClock());  // a second later: no growth
+    EXPECT_FALSE(StateOf(*player).PollClock());  // a second later: no growth
     EXPECT_EQ(fakeReadings, 1);
-    EXPECT_EQ(player->checkInterval, 101);
-    EXPECT_EQ(player->lastCheckTime, 1300);
+    EXPECT_EQ(StateOf(*player).checkInterval, 101);
+    EXPECT_EQ(StateOf(*player).lastCheckTime, 1300);
 
     SetClock(1700);
     EXPECT_TRUE(PollWithReading(*player));  // the limit, found four seconds after the last reading
-    EXPECT_EQ(player->checkInterval, 50);
+    EXPECT_EQ(StateOf(*player).checkInterval, 50);
 }
 
 TEST_F(ClockTest, TimeExtensionWhenTheIterationRunsMoreThanThirtyWorse) {
@@ -121,29 +121,29 @@ TEST_F(ClockTest, TimeExtensionWhenTheIterationRunsMoreThanThirtyWorse) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.current);
         auto player = TimedPlayer(1200, 500);
-        player->EnableTimeExtension(c.allow);
-        player->searchingForWhite = c.white;
-        player->prevIterationScore = Score(c.previous);
-        player->iterationScore = Score(c.current);
-        player->searchDepth = 6;
+        StateOf(*player).options.timeExtension = c.allow;
+        StateOf(*player).searchingForWhite = c.white;
+        StateOf(*player).prevIterationScore = Score(c.previous);
+        StateOf(*player).iterationScore = Score(c.current);
+        StateOf(*player).searchDepth = 6;
         SetClock(1700);
         EXPECT_EQ(PollWithReading(*player), !c.extends);
-        EXPECT_EQ(player->searchAborted, !c.extends);
+        EXPECT_EQ(StateOf(*player).searchAborted, !c.extends);
         if (c.extends) {
-            EXPECT_EQ(player->savedTimeLimit, 500);
-            EXPECT_EQ(player->maxSearchDepth, 6);
-            EXPECT_FALSE(player->timedSearch);
+            EXPECT_EQ(StateOf(*player).savedTimeLimit, 500);
+            EXPECT_EQ(StateOf(*player).maxSearchDepth, 6);
+            EXPECT_FALSE(StateOf(*player).timedSearch);
             // The iteration now finishes without the clock.
-            EXPECT_FALSE(player->PollClock());
+            EXPECT_FALSE(StateOf(*player).PollClock());
         }
     }
 }
 
 TEST_F(ClockTest, FixedDepthNeverStops) {
     auto player = FixedDepthPlayer(ui, 4);
-    player->stopTime = 0;
+    StateOf(*player).stopTime = 0;
     SetClock(99900);
-    for (int i = 0; i < 1000; ++i) ASSERT_FALSE(player->PollClock());
+    for (int i = 0; i < 1000; ++i) ASSERT_FALSE(StateOf(*player).PollClock());
     EXPECT_EQ(fakeReadings, 0);
 }
 
@@ -154,9 +154,9 @@ TEST_F(ClockTest, ShortLimitWarnsAndStillApplies) {
     ChessBoard board;
     player->Search(board, limits);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Invalid search time for ComputerChessPlayer"});
-    EXPECT_EQ(player->timeLimit, 5);
-    EXPECT_TRUE(player->timedSearch);
-    EXPECT_EQ(player->lastCompletedDepth, 1);
+    EXPECT_EQ(StateOf(*player).timeLimit, 5);
+    EXPECT_TRUE(StateOf(*player).timedSearch);
+    EXPECT_EQ(StateOf(*player).lastCompletedDepth, 1);
 }
 
 // Each reading of the clock is a second after the previous one, so a timed
@@ -170,11 +170,11 @@ TEST_F(ClockTest, TimedMoveStopsItselfAndReportsWholeSeconds) {
     SetCalendarSource(TickingCalendar);
     const TimedMove t = PlayTimedMove(500);
     ASSERT_TRUE(t.chosen);
-    EXPECT_TRUE(t.player->searchAborted);
-    EXPECT_TRUE(MoveListContains(t.player->rootMoves, t.move));
+    EXPECT_TRUE(StateOf(*t.player).searchAborted);
+    EXPECT_TRUE(MoveListContains(StateOf(*t.player).rootMoves, t.move));
     EXPECT_EQ(t.timeSpent % 100, 0);
     EXPECT_GE(t.timeSpent, 500);
-    EXPECT_LT(t.player->lastCompletedDepth, 99);
+    EXPECT_LT(StateOf(*t.player).lastCompletedDepth, 99);
 }
 
 // The time is up after a fixed number of readings, all in the same second
@@ -198,8 +198,8 @@ TEST_F(ClockTest, StoppedSearchStoresNoResultOfTheNodesItCutShort) {
         Move move;
         std::int32_t timeSpent = 0;
         ASSERT_TRUE(player->ChooseMove(*board, move, timeSpent));
-        ASSERT_TRUE(player->searchAborted);
-        ASSERT_GE(player->lastCompletedDepth, 2);  // stopped inside a full-width iteration
+        ASSERT_TRUE(StateOf(*player).searchAborted);
+        ASSERT_GE(StateOf(*player).lastCompletedDepth, 2);  // stopped inside a full-width iteration
 
         const TranspositionTable& table = player->Table();
         int stored = 0, clockScores = 0;
@@ -224,8 +224,8 @@ public:
         RecordingUI::RootMoveNotice(board, move, level);
         if (level != 3 || done) return;
         done = true;
-        player->prevIterationScore = 1000;  // the last iteration looked much better
-        player->checkInterval = 1;
+        StateOf(*player).prevIterationScore = 1000;  // the last iteration looked much better
+        StateOf(*player).checkInterval = 1;
         fakeSeconds += 10;  // and the time is up
     }
     ComputerChessPlayer* player = nullptr;
@@ -241,13 +241,13 @@ TEST_F(ClockTest, ExtendedIterationFinishesAndTheLimitIsRestored) {
     Move move;
     std::int32_t timeSpent = 0;
     ASSERT_TRUE(player->ChooseMove(board, move, timeSpent));
-    EXPECT_EQ(player->lastCompletedDepth, 3);  // finished, and the last
+    EXPECT_EQ(StateOf(*player).lastCompletedDepth, 3);  // finished, and the last
     EXPECT_EQ(slipping.rootNoticeLevels.back(), 3);
     EXPECT_EQ(std::count(slipping.rootNoticeLevels.begin(), slipping.rootNoticeLevels.end(), 3), 20);
-    EXPECT_TRUE(player->timedSearch);
-    EXPECT_EQ(player->timeLimit, 500);
-    EXPECT_EQ(player->maxSearchDepth, 99);
-    EXPECT_EQ(player->savedTimeLimit, 0);
+    EXPECT_TRUE(StateOf(*player).timedSearch);
+    EXPECT_EQ(StateOf(*player).timeLimit, 500);
+    EXPECT_EQ(StateOf(*player).maxSearchDepth, 99);
+    EXPECT_EQ(StateOf(*player).savedTimeLimit, 0);
     EXPECT_EQ(timeSpent, 1000);
 }
 
@@ -281,8 +281,8 @@ TEST_F(ClockTest, MillisecondTimedMoveStopsWithinAFewTicksOfItsLimit) {
     SetMillisecondSource(RunningMilliseconds);
     const TimedMove t = PlayTimedMove(30);  // 300 ms
     ASSERT_TRUE(t.chosen);
-    EXPECT_TRUE(t.player->searchAborted);
-    EXPECT_TRUE(MoveListContains(t.player->rootMoves, t.move));
+    EXPECT_TRUE(StateOf(*t.player).searchAborted);
+    EXPECT_TRUE(MoveListContains(StateOf(*t.player).rootMoves, t.move));
     // Reported in hundredths: no longer whole seconds.
     EXPECT_GE(t.timeSpent, 30);
     EXPECT_LE(t.timeSpent, 32);
@@ -292,19 +292,19 @@ TEST_F(ClockTest, HardLimitEndsAnExtendedIteration) {
     fakeMilliseconds = 0;
     SetMillisecondSource(FakeMilliseconds);
     auto player = TimedPlayer(0, 500);
-    player->hardTimeTicks = 8000;
-    player->StartClock(0);
-    player->searchingForWhite = true;
-    player->prevIterationScore = 100;
-    player->iterationScore = 0;
+    StateOf(*player).hardTimeTicks = 8000;
+    StateOf(*player).StartClock(0);
+    StateOf(*player).searchingForWhite = true;
+    StateOf(*player).prevIterationScore = 100;
+    StateOf(*player).iterationScore = 0;
     fakeMilliseconds = 5000;
     EXPECT_FALSE(PollWithReading(*player));  // extended
-    EXPECT_FALSE(player->timedSearch);
+    EXPECT_FALSE(StateOf(*player).timedSearch);
     fakeMilliseconds = 7999;
     EXPECT_FALSE(PollWithReading(*player));
     fakeMilliseconds = 8000;
     EXPECT_TRUE(PollWithReading(*player));
-    EXPECT_TRUE(player->searchAborted);
+    EXPECT_TRUE(StateOf(*player).searchAborted);
 }
 
 // The one place where a search's limits become what the clock and the
@@ -351,14 +351,14 @@ TEST_F(ClockTest, LimitsBecomeTheSearchsPlan) {
         SCOPED_TRACE(c.name);
         auto player = FixedDepthPlayer(ui, 4);
         SearchTestPeer::ApplyLimits(*player, c.limits);
-        EXPECT_EQ(player->timedSearch, c.timed);
+        EXPECT_EQ(StateOf(*player).timedSearch, c.timed);
         if (c.timed) {
-            EXPECT_EQ(player->timeLimit, c.hundredths);
-            EXPECT_EQ(player->timeLimitTicks, c.targetTicks);
+            EXPECT_EQ(StateOf(*player).timeLimit, c.hundredths);
+            EXPECT_EQ(StateOf(*player).timeLimitTicks, c.targetTicks);
         }
-        EXPECT_EQ(player->hardTimeTicks, c.hardTicks);
-        EXPECT_EQ(player->maxSearchDepth, c.depth);
-        EXPECT_EQ(player->clockOnHold, c.held);
+        EXPECT_EQ(StateOf(*player).hardTimeTicks, c.hardTicks);
+        EXPECT_EQ(StateOf(*player).maxSearchDepth, c.depth);
+        EXPECT_EQ(StateOf(*player).clockOnHold, c.held);
     }
     EXPECT_TRUE(ui.messages.empty());
 }
@@ -366,11 +366,11 @@ TEST_F(ClockTest, LimitsBecomeTheSearchsPlan) {
 TEST_F(ClockTest, StopRequestEndsEvenAFixedDepthSearchAtTheNextNode) {
     SearchSignal signal{SearchRequest::None};
     auto player = FixedDepthPlayer(ui, 4);
-    player->signal = &signal;
-    for (int i = 0; i < 100; ++i) ASSERT_FALSE(player->PollClock());
+    StateOf(*player).signal = &signal;
+    for (int i = 0; i < 100; ++i) ASSERT_FALSE(StateOf(*player).PollClock());
     signal = SearchRequest::Stop;
-    EXPECT_TRUE(player->PollClock());
-    EXPECT_TRUE(player->searchAborted);
+    EXPECT_TRUE(StateOf(*player).PollClock());
+    EXPECT_TRUE(StateOf(*player).searchAborted);
     EXPECT_EQ(fakeReadings, 0);  // a stop reads no clock
 }
 
@@ -379,17 +379,17 @@ TEST_F(ClockTest, HeldClockStartsAtTheRequest) {
     SetMillisecondSource(FakeMilliseconds);
     SearchSignal signal{SearchRequest::None};
     auto player = FixedDepthPlayer(ui, 4);
-    player->SetTimeLimit(100);  // one second once the clock runs
-    player->signal = &signal;
-    player->clockOnHold = true;
-    player->stopTime = player->hardStopTime = NoStopTime;
+    StateOf(*player).SetTimeLimit(100);  // one second once the clock runs
+    StateOf(*player).signal = &signal;
+    StateOf(*player).clockOnHold = true;
+    StateOf(*player).stopTime = StateOf(*player).hardStopTime = NoStopTime;
     fakeMilliseconds = 60000;  // thinking on the opponent's time for a minute
     EXPECT_FALSE(PollWithReading(*player));
     signal = SearchRequest::StartClock;
-    EXPECT_FALSE(player->PollClock());
+    EXPECT_FALSE(StateOf(*player).PollClock());
     EXPECT_EQ(signal.load(), SearchRequest::None);
-    EXPECT_FALSE(player->clockOnHold);
-    EXPECT_EQ(player->stopTime, 61000);
+    EXPECT_FALSE(StateOf(*player).clockOnHold);
+    EXPECT_EQ(StateOf(*player).stopTime, 61000);
     fakeMilliseconds = 60999;
     EXPECT_FALSE(PollWithReading(*player));
     fakeMilliseconds = 61000;
@@ -405,10 +405,10 @@ TEST_F(ClockTest, NodeLimitStopsTheSearchOnceReached) {
     Move move;
     std::int32_t timeSpent = 0;
     ASSERT_TRUE(player->ChooseMove(board, move, timeSpent));
-    EXPECT_TRUE(player->searchAborted);
-    EXPECT_GE(player->visitedNodes, 5000);
-    EXPECT_LT(player->visitedNodes, 5100);
-    EXPECT_TRUE(MoveListContains(player->rootMoves, move));
+    EXPECT_TRUE(StateOf(*player).searchAborted);
+    EXPECT_GE(StateOf(*player).visitedNodes, 5000);
+    EXPECT_LT(StateOf(*player).visitedNodes, 5100);
+    EXPECT_TRUE(MoveListContains(StateOf(*player).rootMoves, move));
 }
 
 TEST_F(ClockTest, ExtensionEndsAtThreeTimesTheLimitUnlessTheFrontEndSetsAHardLimit) {
@@ -420,18 +420,18 @@ TEST_F(ClockTest, ExtensionEndsAtThreeTimesTheLimitUnlessTheFrontEndSetsAHardLim
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hard);
         auto player = TimedPlayer(1200, 500);
-        player->hardTimeTicks = c.hard;  // the calendar clock ticks in hundredths
-        player->StartClock(1200);
-        player->searchingForWhite = true;
-        player->prevIterationScore = 100;
-        player->iterationScore = 0;
+        StateOf(*player).hardTimeTicks = c.hard;  // the calendar clock ticks in hundredths
+        StateOf(*player).StartClock(1200);
+        StateOf(*player).searchingForWhite = true;
+        StateOf(*player).prevIterationScore = 100;
+        StateOf(*player).iterationScore = 0;
         SetClock(1700);
         EXPECT_FALSE(PollWithReading(*player));  // extended
         SetClock(c.lastInTime);
         EXPECT_FALSE(PollWithReading(*player));
         SetClock(c.lastInTime + 100);
         EXPECT_TRUE(PollWithReading(*player));
-        EXPECT_TRUE(player->searchAborted);
+        EXPECT_TRUE(StateOf(*player).searchAborted);
     }
 }
 
@@ -445,7 +445,7 @@ public:
         if (level != 3) return;
         ++seen;
         if (seen == 1) {
-            player->prevIterationScore = player->searchingForWhite ? 1000 : -1000;
+            StateOf(*player).prevIterationScore = StateOf(*player).searchingForWhite ? 1000 : -1000;
             Jump(firstJump);
         } else if (seen == secondAt) {
             Jump(secondJump);
@@ -454,10 +454,10 @@ public:
     // A hard stop of the clock's own, as a plan from a clock sets it.
     void ThinkingNotice(bool thinking, const SearchProgress& progress) override {
         RecordingUI::ThinkingNotice(thinking, progress);
-        if (thinking && hardStop > 0) player->hardStopTime = hardStop;
+        if (thinking && hardStop > 0) StateOf(*player).hardStopTime = hardStop;
     }
     void Jump(int seconds) {
-        player->checkInterval = 1;  // the next node reads the clock
+        StateOf(*player).checkInterval = 1;  // the next node reads the clock
         fakeSeconds += seconds;
     }
     ComputerChessPlayer* player = nullptr;
@@ -478,19 +478,19 @@ TEST_F(ClockTest, ExtendedIterationStopsAtThreeTimesTheLimitWithTheBestMoveSoFar
         std::int32_t timeSpent = 0;
         ASSERT_TRUE(player->ChooseMove(*board, move, timeSpent));
         EXPECT_EQ(timeSpent, 1600);
-        EXPECT_TRUE(player->searchAborted);
-        EXPECT_EQ(player->lastCompletedDepth, 2);
+        EXPECT_TRUE(StateOf(*player).searchAborted);
+        EXPECT_EQ(StateOf(*player).lastCompletedDepth, 2);
         // Four root moves of level 3 were searched; the move is the best of them.
         const std::vector<Move>& tried = slipping.rootNoticeMoves;
         ASSERT_GE(tried.size(), 5u);
         EXPECT_EQ(slipping.rootNoticeLevels.back(), 3);
         EXPECT_TRUE(std::any_of(tried.end() - 5, tried.end() - 1, [&](Move m) { return SameMove(m, move); }));
-        EXPECT_EQ(move.score, player->rootMoves.m[0].score);
+        EXPECT_EQ(move.score, StateOf(*player).rootMoves.m[0].score);
         // The next move is timed with the same limit again.
-        EXPECT_TRUE(player->timedSearch);
-        EXPECT_EQ(player->timeLimit, 500);
-        EXPECT_EQ(player->maxSearchDepth, 99);
-        EXPECT_EQ(player->savedTimeLimit, 0);
+        EXPECT_TRUE(StateOf(*player).timedSearch);
+        EXPECT_EQ(StateOf(*player).timeLimit, 500);
+        EXPECT_EQ(StateOf(*player).maxSearchDepth, 99);
+        EXPECT_EQ(StateOf(*player).savedTimeLimit, 0);
     }
 }
 
@@ -520,11 +520,11 @@ TEST_F(ClockTest, HardLimitBoundsTheExtensionAndTheMove) {
         std::int32_t timeSpent = 0;
         ASSERT_TRUE(player->ChooseMove(board, move, timeSpent));
         EXPECT_EQ(timeSpent, c.spent);
-        EXPECT_TRUE(player->searchAborted);
-        EXPECT_EQ(player->lastCompletedDepth, 2);
+        EXPECT_TRUE(StateOf(*player).searchAborted);
+        EXPECT_EQ(StateOf(*player).lastCompletedDepth, 2);
         EXPECT_EQ(std::size_t(std::count(slipping.rootNoticeLevels.begin(), slipping.rootNoticeLevels.end(), 3)),
                   c.levelThreeMoves);
-        EXPECT_TRUE(MoveListContains(player->rootMoves, move));
+        EXPECT_TRUE(MoveListContains(StateOf(*player).rootMoves, move));
     }
 }
 

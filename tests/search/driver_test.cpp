@@ -31,8 +31,8 @@ TEST(Driver, DeepensToTheFixedDepthAndNotifiesAboveLevelOne) {
     EXPECT_EQ(board.hashCode, hashBefore);
     EXPECT_EQ(board.currentPlyNumber, 0);
     // Iterations 0, 1, 2 and 3; the loop leaves searchDepth one past the last.
-    EXPECT_EQ(player->lastCompletedDepth, 3);
-    EXPECT_EQ(player->searchDepth, 4);
+    EXPECT_EQ(StateOf(*player).lastCompletedDepth, 3);
+    EXPECT_EQ(StateOf(*player).searchDepth, 4);
     EXPECT_FALSE(ui.rootNoticeLevels.empty());
     for (int level : ui.rootNoticeLevels) EXPECT_TRUE(level == 2 || level == 3) << level;
     for (int level : ui.bestNoticeLevels) EXPECT_TRUE(level == 2 || level == 3) << level;
@@ -44,14 +44,14 @@ TEST(Driver, DeepensToTheFixedDepthAndNotifiesAboveLevelOne) {
 
     EXPECT_EQ(ui.thinkingNotices, (std::vector<bool>{true, false}));
     EXPECT_EQ(ui.statisticsCalls, 1);
-    EXPECT_EQ(ui.statsVisited, player->visitedNodes);
-    EXPECT_EQ(ui.statsEvaluated, player->evaluations);
-    EXPECT_EQ(ui.statsGenerated, player->generatedMoves);
+    EXPECT_EQ(ui.statsVisited, StateOf(*player).visitedNodes);
+    EXPECT_EQ(ui.statsEvaluated, StateOf(*player).evaluations);
+    EXPECT_EQ(ui.statsGenerated, StateOf(*player).generatedMoves);
     EXPECT_EQ(ui.statsTime % 1000, 0);  // the calendar clock: whole seconds
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_TRUE(ui.mateNotices.empty());
-    EXPECT_GT(player->visitedNodes, 20);
-    EXPECT_EQ(player->visitedPerPly[0], 4 * 20);
+    EXPECT_GT(StateOf(*player).visitedNodes, 20);
+    EXPECT_EQ(StateOf(*player).visitedPerPly[0], 4 * 20);
 }
 
 TEST(Driver, FixedDepthSearchesRepeatExactly) {
@@ -62,9 +62,9 @@ TEST(Driver, FixedDepthSearchesRepeatExactly) {
     const SearchRun a = Choose(*first, *board);
     auto second = FixedDepthPlayer(ui, 2);
     const SearchRun b = Choose(*second, *board);
-    EXPECT_EQ(first->visitedNodes, second->visitedNodes);
-    EXPECT_EQ(first->evaluations, second->evaluations);
-    EXPECT_EQ(first->generatedMoves, second->generatedMoves);
+    EXPECT_EQ(StateOf(*first).visitedNodes, StateOf(*second).visitedNodes);
+    EXPECT_EQ(StateOf(*first).evaluations, StateOf(*second).evaluations);
+    EXPECT_EQ(StateOf(*first).generatedMoves, StateOf(*second).generatedMoves);
     EXPECT_EQ(a.move.score, b.move.score);
 }
 
@@ -83,8 +83,8 @@ TEST(Driver, EachPlayerSearchesInItsOwnTable) {
     EXPECT_EQ(second->Table().UsedPermille(), 0);
     // Nothing the first stored answers the second: its search is the whole search.
     Choose(*second, *board);
-    EXPECT_EQ(second->visitedNodes, first->visitedNodes);
-    EXPECT_EQ(second->evaluations, first->evaluations);
+    EXPECT_EQ(StateOf(*second).visitedNodes, StateOf(*first).visitedNodes);
+    EXPECT_EQ(StateOf(*second).evaluations, StateOf(*first).evaluations);
 }
 
 // Debug builds replay the game's moves at the root of every search (and at a
@@ -166,7 +166,7 @@ class StoppingUI : public RecordingUI {
 public:
     void RootMoveNotice(ChessBoard& board, Move move, int level) override {
         RecordingUI::RootMoveNotice(board, move, level);
-        if (level == stopLevel && ++seen == stopAtMove) player->searchAborted = true;
+        if (level == stopLevel && ++seen == stopAtMove) StateOf(*player).searchAborted = true;
     }
     ComputerChessPlayer* player = nullptr;
     int stopLevel = 0, stopAtMove = 0, seen = 0;
@@ -191,25 +191,26 @@ TEST(Driver, StoppedIterationKeepsWhatTheLastOneFound) {
             ui.stopAtMove = stopAt;
             const SearchRun run = Choose(*player, *board);
 
-            EXPECT_EQ(player->lastCompletedDepth, 2);
+            EXPECT_EQ(StateOf(*player).lastCompletedDepth, 2);
             int unfinished = 0;
-            for (int i = 0; i < player->rootMoves.num; ++i) unfinished += player->rootMoves.m[i].score == worst;
+            const MoveList& rootMoves = StateOf(*player).rootMoves;
+            for (int i = 0; i < rootMoves.num; ++i) unfinished += rootMoves.m[i].score == worst;
             if (stopAt == 1) {
                 // Nothing of the stopped iteration counts: depth 2's result
                 // and scores stand, and no move is marked unfinished.
                 EXPECT_EQ(run.move.score, expected.move.score);
                 for (int level : ui.bestNoticeLevels) EXPECT_EQ(level, 2);
                 EXPECT_EQ(unfinished, 0);
-                for (int i = 0; i < player->rootMoves.num; ++i)
-                    EXPECT_EQ(player->rootMoves.m[i].score, reference->rootMoves.m[i].score);
+                for (int i = 0; i < StateOf(*player).rootMoves.num; ++i)
+                    EXPECT_EQ(StateOf(*player).rootMoves.m[i].score, StateOf(*reference).rootMoves.m[i].score);
             } else {
                 // The three moves searched to depth 3 decide; the fourth and
                 // every later one sort last.
-                EXPECT_EQ(unfinished, player->rootMoves.num - 3);
+                EXPECT_EQ(unfinished, StateOf(*player).rootMoves.num - 3);
                 const std::vector<Move>& tried = ui.rootNoticeMoves;
                 const auto firstAtThree = tried.end() - 4;
                 EXPECT_TRUE(std::any_of(firstAtThree, firstAtThree + 3, [&](Move m) { return SameMove(m, run.move); }));
-                EXPECT_EQ(run.move.score, player->rootMoves.m[0].score);
+                EXPECT_EQ(run.move.score, StateOf(*player).rootMoves.m[0].score);
                 EXPECT_EQ(ui.bestNoticeLevels.back(), 3);
             }
         }
@@ -229,13 +230,13 @@ TEST(Driver, ExpectedReplyStartsTheNextSearchDeeper) {
         RecordingUI ui;
         auto player = FixedDepthPlayer(ui, 4);
         const SearchRun first = Choose(*player, board);
-        ASSERT_EQ(player->lastCompletedDepth, 4);
-        ASSERT_GE(player->expectedLine.depth, 2);
-        ASSERT_NE(player->predictedHash, 0u);
-        const Move planned = player->expectedLine.m[2];
+        ASSERT_EQ(StateOf(*player).lastCompletedDepth, 4);
+        ASSERT_GE(StateOf(*player).expectedLine.depth, 2);
+        ASSERT_NE(StateOf(*player).predictedHash, 0u);
+        const Move planned = StateOf(*player).expectedLine.m[2];
 
         Play(board, first.move);
-        Move reply = player->expectedLine.m[1];
+        Move reply = StateOf(*player).expectedLine.m[1];
         if (!opponentFollows) {
             MoveList replies;
             board.GenBlackMoves(replies);
@@ -246,7 +247,7 @@ TEST(Driver, ExpectedReplyStartsTheNextSearchDeeper) {
                 }
         }
         Play(board, reply);
-        EXPECT_EQ(board.hashCode == player->predictedHash, opponentFollows);
+        EXPECT_EQ(board.hashCode == StateOf(*player).predictedHash, opponentFollows);
 
         ui.rootNoticeLevels.clear();
         ui.rootNoticeMoves.clear();

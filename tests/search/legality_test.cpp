@@ -52,8 +52,8 @@ protected:
     void SetUp() override {
         for (int i = 0; i < HistorySize; ++i) {
             random = random * 1664525u + 1013904223u;
-            player->whiteHistory[i] = std::int16_t((random >> 8) % 2835);
-            player->blackHistory[i] = std::int16_t((random >> 20) % 2835);
+            StateOf(*player).whiteHistory[i] = std::int16_t((random >> 8) % 2835);
+            StateOf(*player).blackHistory[i] = std::int16_t((random >> 20) % 2835);
         }
     }
 
@@ -64,12 +64,12 @@ protected:
         random = random * 1664525u + 1013904223u;
         const int ply = 1 + depth % 3;
         const auto pick = [&](int shift) { return candidates.num > 0 ? candidates.m[(random >> shift) % candidates.num] : NullMove; };
-        player->expectedLine.depth = ply;
-        player->expectedLine.m[ply] = pick(16);
-        BestPath& parent = player->plyPath[ply - 1];
+        StateOf(*player).expectedLine.depth = ply;
+        StateOf(*player).expectedLine.m[ply] = pick(16);
+        BestPath& parent = StateOf(*player).plyPath[ply - 1];
         parent.depth = ply;
         parent.m[ply] = pick(20);
-        return OrderingScorer<S>(*player, ply, (random >> 8) & 1, pick(12));
+        return OrderingScorer<S>(StateOf(*player), ply, (random >> 8) & 1, pick(12));
     }
 
     template <Side S>
@@ -99,7 +99,7 @@ protected:
             const bool special = m.IsSpecial() && m.dest != SpecialCastleKingside && m.dest != SpecialCastleQueenside;
             if (m.GivesCheck() || special || (!m.IsSpecial() && board.board[m.dest] != Empty)) expectedForcing.Add(m);
         }
-        player->GenForcingMoves<S>(board, forcing, ordering);
+        SearchTestPeer::GenForcingMoves<S>(*player, board, forcing, ordering);
         ASSERT_TRUE(SameLists(forcing, expectedForcing)) << "forcing moves " << Where(board);
 
         const MoveList captures = ReferenceList<S>(board, &ordering, true);

@@ -35,8 +35,8 @@ void CheckMate(const std::string& fen, const std::string& expectedMove, int expe
     EXPECT_EQ(move.score, expectedScore);
     // The mate stops the deepening at the first depth that sees it, and no
     // other root move mates as fast.
-    EXPECT_LT(player->searchDepth, 6);
-    const Move runnerUp = player->rootMoves.m[1];
+    EXPECT_LT(StateOf(*player).searchDepth, 6);
+    const Move runnerUp = StateOf(*player).rootMoves.m[1];
     EXPECT_LT(board->whiteToMove ? runnerUp.score : -runnerUp.score, board->whiteToMove ? expectedScore : -expectedScore);
     if (announced < 0)
         EXPECT_TRUE(ui.mateNotices.empty());

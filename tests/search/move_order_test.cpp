@@ -13,10 +13,12 @@ protected:
         board_test::GenMoves(board, list);  // plain first: the player's list must hold the same moves
         MoveList ordered;
         if (board.whiteToMove) {
-            const OrderingScorer<Side::White> ordering(*player, ply, followExpected, player->hashMove);
+            const SearchState& state = StateOf(*player);
+            const OrderingScorer<Side::White> ordering(state, ply, followExpected, state.hashMove);
             board.GenWhiteMoves(ordered, &ordering);
         } else {
-            const OrderingScorer<Side::Black> ordering(*player, ply, followExpected, player->hashMove);
+            const SearchState& state = StateOf(*player);
+            const OrderingScorer<Side::Black> ordering(state, ply, followExpected, state.hashMove);
             board.GenBlackMoves(ordered, &ordering);
         }
         EXPECT_EQ(ordered.num, list.num);
@@ -77,9 +79,9 @@ TEST_F(OrderingTest, ExpectedLineFirstThenTableMoveBothColours) {
         auto board = FenBoard(white ? InitialFen : "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1");
         const int sign = white ? 1 : -1;
         followExpected = true;
-        player->expectedLine.depth = 3;
-        player->expectedLine.m[3] = FindMove(*board, white ? "h2h3" : "h7h6");
-        player->hashMove = FindMove(*board, white ? "a2a3" : "a7a6");
+        StateOf(*player).expectedLine.depth = 3;
+        StateOf(*player).expectedLine.m[3] = FindMove(*board, white ? "h2h3" : "h7h6");
+        StateOf(*player).hashMove = FindMove(*board, white ? "a2a3" : "a7a6");
         MoveList list = Ordered(*board, 3);
         EXPECT_EQ(MoveText(list.m[0], white), white ? "h2h3" : "h7h6");
         EXPECT_EQ(list.m[0].score, sign * 20000);
@@ -91,9 +93,9 @@ TEST_F(OrderingTest, ExpectedLineFirstThenTableMoveBothColours) {
         followExpected = false;
         EXPECT_NE(Ordered(*board, 3).m[0].score, sign * 20000);
         followExpected = true;
-        player->expectedLine.depth = 2;
+        StateOf(*player).expectedLine.depth = 2;
         EXPECT_NE(Ordered(*board, 3).m[0].score, sign * 20000);
-        player->hashMove.source = 0;  // no table move
+        StateOf(*player).hashMove.source = 0;  // no table move
         EXPECT_NE(Ordered(*board, 3).m[0].score, sign * 10000);
         followExpected = false;
     }
@@ -102,16 +104,16 @@ TEST_F(OrderingTest, ExpectedLineFirstThenTableMoveBothColours) {
 TEST_F(OrderingTest, ParentsBestLineReplyAndHistoryAddToTheScore) {
     ChessBoard board;
     const int base = ScoreOf(board, 2, "d2d4");
-    player->plyPath[1].depth = 2;
-    player->plyPath[1].m[2] = FindMove(board, "d2d4");
+    StateOf(*player).plyPath[1].depth = 2;
+    StateOf(*player).plyPath[1].m[2] = FindMove(board, "d2d4");
     EXPECT_EQ(ScoreOf(board, 2, "d2d4"), base + 45);
-    player->plyPath[1].depth = 1;  // the parent's line ends before this ply
+    StateOf(*player).plyPath[1].depth = 1;  // the parent's line ends before this ply
     EXPECT_EQ(ScoreOf(board, 2, "d2d4"), base);
 
     const Move move = FindMove(board, "d2d4");
-    player->whiteHistory[HistoryIndex<Side::White>(move)] = 160;
+    StateOf(*player).whiteHistory[HistoryIndex<Side::White>(move)] = 160;
     EXPECT_EQ(ScoreOf(board, 2, "d2d4"), base + 10);
-    player->blackHistory[HistoryIndex<Side::White>(move)] = 1600;  // the other colour's table
+    StateOf(*player).blackHistory[HistoryIndex<Side::White>(move)] = 1600;  // the other colour's table
     EXPECT_EQ(ScoreOf(board, 2, "d2d4"), base + 10);
 }
 
@@ -147,16 +149,16 @@ TEST(History, GrowsToItsCeilingAndHalvesAtEachSearch) {
     Move move;
     move.source = SqE1;
     move.dest = SqE1 + 1;
-    std::int16_t& entry = player->whiteHistory[HistoryIndex<Side::White>(move)];
+    std::int16_t& entry = StateOf(*player).whiteHistory[HistoryIndex<Side::White>(move)];
     entry = 2799;
-    UpdateHistory<Side::White>(player->whiteHistory.get(), move);
+    UpdateHistory<Side::White>(StateOf(*player).whiteHistory.get(), move);
     EXPECT_EQ(entry, 2834);
-    UpdateHistory<Side::White>(player->whiteHistory.get(), move);
+    UpdateHistory<Side::White>(StateOf(*player).whiteHistory.get(), move);
     EXPECT_EQ(entry, 2834);
-    player->blackHistory[7] = 35;
-    AgeHistory(*player);
+    StateOf(*player).blackHistory[7] = 35;
+    AgeHistory(StateOf(*player));
     EXPECT_EQ(entry, 1417);
-    EXPECT_EQ(player->blackHistory[7], 17);
+    EXPECT_EQ(StateOf(*player).blackHistory[7], 17);
 }
 
 }  // namespace

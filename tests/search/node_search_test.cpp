@@ -10,7 +10,8 @@ namespace {
 
 // Searches the side to move's full-width node at ply on a fresh player.
 Score SearchNode(ComputerChessPlayer& player, ChessBoard& board, int ply, Score alpha, Score beta) {
-    return WithSide(board.whiteToMove, [&]<Side S>() { return player.Search<S>(board, ply, alpha, beta, false); });
+    return WithSide(board.whiteToMove,
+                    [&]<Side S>() { return SearchTestPeer::Search<S>(player, board, ply, alpha, beta, false); });
 }
 
 TEST(NodeSearch, MateAndStalemateAtAFullWidthNode) {
@@ -29,7 +30,7 @@ TEST(NodeSearch, MateAndStalemateAtAFullWidthNode) {
             auto board = FenBoard(fen);
             RecordingUI ui;
             auto player = FixedDepthPlayer(ui, 5);
-            player->searchDepth = 5;
+            StateOf(*player).searchDepth = 5;
             EXPECT_EQ(SearchNode(*player, *board, 3, -RootWindow, RootWindow), flipped ? -c.whiteScore : c.whiteScore);
         }
     }
@@ -38,23 +39,23 @@ TEST(NodeSearch, MateAndStalemateAtAFullWidthNode) {
 TEST(NodeSearch, RepetitionInTheLineIsADrawUnlessTheHashesOnlyCollide) {
     RecordingUI ui;
     auto player = FixedDepthPlayer(ui, 6);
-    player->searchDepth = 6;
+    StateOf(*player).searchDepth = 6;
 
     // The initial position again after four plies: a real repetition.
     ChessBoard board;
-    player->hashAtPly[0] = board.hashCode;
+    StateOf(*player).hashAtPly[0] = board.hashCode;
     board_test::PlayMoves(board, "g1f3 g8f6 f3g1 f6g8");
-    EXPECT_EQ(player->Search<Side::White>(board, 4, -RootWindow, RootWindow, false), 0);
-    EXPECT_EQ(player->generatedMoves, 0);
+    EXPECT_EQ(SearchTestPeer::Search<Side::White>(*player, board, 4, -RootWindow, RootWindow, false), 0);
+    EXPECT_EQ(StateOf(*player).generatedMoves, 0);
 
     // The same hash four plies back, but the position never occurred there:
     // two positions sharing a hash.
     ChessBoard fresh;
     board_test::PlayMoves(fresh, "e2e4 e7e5 g1f3 b8c6 f1c4");
-    player->hashAtPly[1] = fresh.hashCode;
-    player->generatedMoves = 0;
-    player->Search<Side::Black>(fresh, 5, -RootWindow, RootWindow, false);
-    EXPECT_GT(player->generatedMoves, 0);
+    StateOf(*player).hashAtPly[1] = fresh.hashCode;
+    StateOf(*player).generatedMoves = 0;
+    SearchTestPeer::Search<Side::Black>(*player, fresh, 5, -RootWindow, RootWindow, false);
+    EXPECT_GT(StateOf(*player).generatedMoves, 0);
 }
 
 TEST(NodeSearch, TableAnswersMoveMateScoresByThePlyDifference) {
@@ -63,7 +64,7 @@ TEST(NodeSearch, TableAnswersMoveMateScoresByThePlyDifference) {
         auto board = FenBoard(white ? InitialFen : "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1");
         RecordingUI ui;
         auto player = FixedDepthPlayer(ui, 5);
-        player->searchDepth = 5;
+        StateOf(*player).searchDepth = 5;
         Move stored = FindMove(*board, white ? "d2d4" : "d7d5");
         stored.score = Score(white ? 29950 : -29950);
         TranspositionTable& table = player->Table();
@@ -73,7 +74,7 @@ TEST(NodeSearch, TableAnswersMoveMateScoresByThePlyDifference) {
             table.Store<Side::Black>(*board, 10, 1, stored, -RootWindow, RootWindow);
         // Found at ply 1, read at ply 3: the mate is two plies nearer the root there.
         EXPECT_EQ(SearchNode(*player, *board, 3, -RootWindow, RootWindow), white ? 29930 : -29930);
-        EXPECT_EQ(player->visitedNodes, 0);
+        EXPECT_EQ(StateOf(*player).visitedNodes, 0);
     }
 }
 
@@ -88,12 +89,13 @@ TEST(NodeSearch, BoundFromTheTableAnswersOnlyAWindowInsideItsOwn) {
         ChessBoard board;
         RecordingUI ui;
         auto player = FixedDepthPlayer(ui, 2);
-        player->searchDepth = 2;
+        StateOf(*player).searchDepth = 2;
         Move stored = FindMove(board, "e2e4");
         stored.score = 500;  // above its window (-100, 100): a lower bound
         player->Table().Store<Side::White>(board, 5, 1, stored, -100, 100);
-        const Score score = player->Search<Side::White>(board, 1, Score(c.alpha), Score(c.beta), false);
-        EXPECT_EQ(player->visitedNodes == 0, c.answered);
+        const Score score =
+            SearchTestPeer::Search<Side::White>(*player, board, 1, Score(c.alpha), Score(c.beta), false);
+        EXPECT_EQ(StateOf(*player).visitedNodes == 0, c.answered);
         if (c.answered) {
             EXPECT_EQ(score, 500);
         }
@@ -113,31 +115,32 @@ TEST(NodeSearch, CutOffNeedsTheBoundPassedByTheBias) {
         // The first move the node will try, and the score its reply node gives it.
         RecordingUI ui;
         auto probe = FixedDepthPlayer(ui, 1);
-        probe->searchDepth = 1;
+        StateOf(*probe).searchDepth = 1;
         MoveList list;
         const Move noTableMove{};
-        const OrderingScorer<Side::White> whiteOrdering(*probe, 1, false, noTableMove);
-        const OrderingScorer<Side::Black> blackOrdering(*probe, 1, false, noTableMove);
+        const OrderingScorer<Side::White> whiteOrdering(StateOf(*probe), 1, false, noTableMove);
+        const OrderingScorer<Side::Black> blackOrdering(StateOf(*probe), 1, false, noTableMove);
         white ? board->GenWhiteMoves(list, &whiteOrdering) : board->GenBlackMoves(list, &blackOrdering);
         ASSERT_GT(list.num, 1);
         Move first = list.m[0];
         UnmoveInfo info;
         white ? board->MakeWhiteMove(first, info, false, false) : board->MakeBlackMove(first, info, false, false);
-        const Score firstScore = white ? probe->Quiesce<Side::Black>(*board, 2, -RootWindow, RootWindow, false)
-                                       : probe->Quiesce<Side::White>(*board, 2, -RootWindow, RootWindow, false);
+        const Score firstScore = WithSide(!white, [&]<Side S>() {
+            return SearchTestPeer::Quiesce<S>(*probe, *board, 2, -RootWindow, RootWindow, false);
+        });
         white ? board->UnmakeWhiteMove(first, info) : board->UnmakeBlackMove(first, info);
 
         for (int margin : {0, 1}) {
             SCOPED_TRACE(margin);
             auto player = FixedDepthPlayer(ui, 1);
-            player->searchDepth = 1;
+            StateOf(*player).searchDepth = 1;
             // The opponent's bound sits at the first score, or one point short of it.
             const Score bound = AddScore(firstScore, white ? -margin : margin);
             if (white)
-                player->Search<Side::White>(*board, 1, -RootWindow, bound, false);
+                SearchTestPeer::Search<Side::White>(*player, *board, 1, -RootWindow, bound, false);
             else
-                player->Search<Side::Black>(*board, 1, bound, RootWindow, false);
-            EXPECT_EQ(player->visitedPerPly[1] == 1, margin == 1);
+                SearchTestPeer::Search<Side::Black>(*player, *board, 1, bound, RootWindow, false);
+            EXPECT_EQ(StateOf(*player).visitedPerPly[1] == 1, margin == 1);
         }
     }
 }
@@ -150,18 +153,20 @@ TEST(NodeSearch, QuiescenceTriesQuietChecksOnlyOnItsFirstPly) {
         const bool white = board->whiteToMove;
         RecordingUI ui;
         auto player = FixedDepthPlayer(ui, 0);
-        player->searchDepth = 0;
+        StateOf(*player).searchDepth = 0;
         auto quiesce = [&](int ply) {
-            return WithSide(white, [&]<Side S>() { return player->Quiesce<S>(*board, ply, -RootWindow, RootWindow, false); });
+            return WithSide(white, [&]<Side S>() {
+                return SearchTestPeer::Quiesce<S>(*player, *board, ply, -RootWindow, RootWindow, false);
+            });
         };
         // Ply 1 is the first beyond the horizon: the back-rank mate, checked
         // there, is found; the mated side is to move at ply 2.
         EXPECT_EQ(quiesce(1), white ? 29980 : -29980);
         // One ply further only captures count, and there are none.
-        player->generatedMoves = 0;
+        StateOf(*player).generatedMoves = 0;
         const Score quiet = quiesce(2);
         EXPECT_LT(white ? quiet : -quiet, 1000);
-        EXPECT_EQ(player->generatedMoves, 0);
+        EXPECT_EQ(StateOf(*player).generatedMoves, 0);
     }
 }
 
@@ -169,11 +174,12 @@ TEST(NodeSearch, StandPatAboveTheBoundReturnsBeforeGenerating) {
     ChessBoard board;
     RecordingUI ui;
     auto player = FixedDepthPlayer(ui, 0);
-    player->searchDepth = 0;
-    EXPECT_EQ(player->Quiesce<Side::White>(board, 1, -500, -400, false), -16);  // lazy: material and king only
-    EXPECT_EQ(player->generatedMoves, 0);
-    EXPECT_EQ(player->Quiesce<Side::Black>(board, 1, 400, 500, false), 16);
-    EXPECT_EQ(player->generatedMoves, 0);
+    StateOf(*player).searchDepth = 0;
+    // Lazy: material and king only.
+    EXPECT_EQ(SearchTestPeer::Quiesce<Side::White>(*player, board, 1, -500, -400, false), -16);
+    EXPECT_EQ(StateOf(*player).generatedMoves, 0);
+    EXPECT_EQ(SearchTestPeer::Quiesce<Side::Black>(*player, board, 1, 400, 500, false), 16);
+    EXPECT_EQ(StateOf(*player).generatedMoves, 0);
 }
 
 TEST(NodeSearch, ForcingMovesAreChecksCapturesPromotionsAndEnPassant) {
@@ -183,7 +189,8 @@ TEST(NodeSearch, ForcingMovesAreChecksCapturesPromotionsAndEnPassant) {
     RecordingUI ui;
     auto player = FixedDepthPlayer(ui, 1);
     MoveList forcing, all;
-    player->GenForcingMoves<Side::White>(*board, forcing, OrderingScorer<Side::White>(*player, 0, false, player->hashMove));
+    const OrderingScorer<Side::White> ordering(StateOf(*player), 0, false, StateOf(*player).hashMove);
+    SearchTestPeer::GenForcingMoves<Side::White>(*player, *board, forcing, ordering);
     board->GenWhiteMoves(all);
     int expected = 0;
     for (int i = 0; i < all.num; ++i) {

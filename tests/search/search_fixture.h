@@ -43,11 +43,30 @@ inline Move FindMove(ChessBoard& board, const char* text) {
     return move;
 }
 
-// The tests' one way into the player's internals.
+// The tests' one way into the player's internals: its search state and the
+// steps of a search below the front ends' interface.
 class SearchTestPeer {
 public:
+    static SearchState& State(ComputerChessPlayer& player) { return player.state; }
     static void ApplyLimits(ComputerChessPlayer& player, const SearchLimits& limits) { player.ApplyLimits(limits); }
+    template <Side S>
+    static Score Search(ComputerChessPlayer& player, ChessBoard& board, int ply, Score alpha, Score beta,
+                        bool onExpected) {
+        return player.Search<S>(board, ply, alpha, beta, onExpected);
+    }
+    template <Side S>
+    static Score Quiesce(ComputerChessPlayer& player, ChessBoard& board, int ply, Score alpha, Score beta,
+                         bool onExpected) {
+        return player.Quiesce<S>(board, ply, alpha, beta, onExpected);
+    }
+    template <Side S>
+    static void GenForcingMoves(ComputerChessPlayer& player, ChessBoard& board, MoveList& list,
+                                const OrderingScorer<S>& ordering) {
+        player.GenForcingMoves<S>(board, list, ordering);
+    }
 };
+
+inline SearchState& StateOf(ComputerChessPlayer& player) { return SearchTestPeer::State(player); }
 
 class RecordingUI : public SilentReporter {
 public:
