@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/board_traits.h"
 #include "core/fen.h"
 #include "eval/positional.h"
 #include "search/computer_player.h"
@@ -57,8 +58,8 @@ void RunEvaluator(benchmark::State& state, Score alpha, Score beta) {
     std::size_t i = 0;
     for (auto _ : state) {
         ChessBoard& board = *boards[i];
-        benchmark::DoNotOptimize(board.whiteToMove ? player.WhiteToMoveEval(board, 1, alpha, beta)
-                                                   : player.BlackToMoveEval(board, 1, alpha, beta));
+        benchmark::DoNotOptimize(
+            WithSide(board.whiteToMove, [&]<Side S>() { return player.ToMoveEval<S>(board, 1, alpha, beta); }));
         i = (i + 1) % boards.size();
     }
     state.SetItemsProcessed(state.iterations());

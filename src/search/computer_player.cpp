@@ -90,8 +90,8 @@ void ComputerChessPlayer::SelectEvaluators(const ChessBoard& board) {
         whiteEval = blackEval = &ComputerChessPlayer::EndgameEval;
         return;
     }
-    whiteEval = &ComputerChessPlayer::WhiteToMoveEval;
-    blackEval = &ComputerChessPlayer::BlackToMoveEval;
+    whiteEval = &ComputerChessPlayer::ToMoveEval<Side::White>;
+    blackEval = &ComputerChessPlayer::ToMoveEval<Side::Black>;
 }
 
 namespace {

@@ -84,12 +84,6 @@ public:
     template <Side S> Score ToMoveEval(ChessBoard& board, int ply, Score alpha, Score beta) {
         return ToMoveScore<S>(board, EvalContext{ply, alpha, beta, state.evaluations});
     }
-    Score WhiteToMoveEval(ChessBoard& board, int ply, Score alpha, Score beta) {
-        return ToMoveEval<Side::White>(board, ply, alpha, beta);
-    }
-    Score BlackToMoveEval(ChessBoard& board, int ply, Score alpha, Score beta) {
-        return ToMoveEval<Side::Black>(board, ply, alpha, beta);
-    }
     // The bare-king evaluator, for either side to move.
     Score EndgameEval(ChessBoard& board, int ply, Score alpha, Score beta) {
         return EndgameScore(board, EvalContext{ply, alpha, beta, state.evaluations});
@@ -157,8 +151,8 @@ private:
     const SearchProgress progress{*this};  // what the reporter sees of the search
     SearchLimits standingLimits;
     std::unique_ptr<SearchHelpers> helpers;  // null on one thread
-    Evaluator whiteEval = &ComputerChessPlayer::WhiteToMoveEval;
-    Evaluator blackEval = &ComputerChessPlayer::BlackToMoveEval;
+    Evaluator whiteEval = &ComputerChessPlayer::ToMoveEval<Side::White>;
+    Evaluator blackEval = &ComputerChessPlayer::ToMoveEval<Side::Black>;
 
     // The helpers, if any, search from the root list from startDepth on,
     // until StopHelpers, which waits for their threads to end.

@@ -68,10 +68,11 @@ TEST_F(EndgameFixture, InstalledForABareKingAgainstRookOrQueen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fen);
         player.SelectEvaluators(*BoardFromFen(c.fen));
-        const auto expected = c.endgame ? &ComputerChessPlayer::EndgameEval : &ComputerChessPlayer::WhiteToMoveEval;
-        EXPECT_TRUE(player.EvaluatorFor<Side::White>() == expected);
+        using Player = ComputerChessPlayer;
+        EXPECT_TRUE(player.EvaluatorFor<Side::White>() ==
+                    (c.endgame ? &Player::EndgameEval : &Player::ToMoveEval<Side::White>));
         EXPECT_TRUE(player.EvaluatorFor<Side::Black>() ==
-                    (c.endgame ? &ComputerChessPlayer::EndgameEval : &ComputerChessPlayer::BlackToMoveEval));
+                    (c.endgame ? &Player::EndgameEval : &Player::ToMoveEval<Side::Black>));
     }
 }
 

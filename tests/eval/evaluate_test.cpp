@@ -19,8 +19,9 @@ protected:
         auto board = BoardFromFen(fen);
         const board_test::BoardSnapshot before(*board);
         const int counted = StateOf(*player).evaluations;
-        const Score score = board->whiteToMove ? player->WhiteToMoveEval(*board, ply, Score(alpha), Score(beta))
-                                               : player->BlackToMoveEval(*board, ply, Score(alpha), Score(beta));
+        const Score score = WithSide(board->whiteToMove, [&]<Side S>() {
+            return player->ToMoveEval<S>(*board, ply, Score(alpha), Score(beta));
+        });
         EXPECT_EQ(StateOf(*player).evaluations, counted + 1);
         EXPECT_EQ(before.Difference(*board), nullptr);
         return score;
@@ -190,8 +191,8 @@ TEST(SelectEvaluators, NormalPairWithoutABareKingAgainstRookOrQueen) {
         player.SelectEvaluators(*BoardFromFen("4k3/8/8/8/8/8/8/R3K3 w - - 0 1"));
         ASSERT_EQ(player.EvaluatorFor<Side::White>(), &ComputerChessPlayer::EndgameEval);
         player.SelectEvaluators(*BoardFromFen(fen));
-        EXPECT_EQ(player.EvaluatorFor<Side::White>(), &ComputerChessPlayer::WhiteToMoveEval) << fen;
-        EXPECT_EQ(player.EvaluatorFor<Side::Black>(), &ComputerChessPlayer::BlackToMoveEval) << fen;
+        EXPECT_EQ(player.EvaluatorFor<Side::White>(), &ComputerChessPlayer::ToMoveEval<Side::White>) << fen;
+        EXPECT_EQ(player.EvaluatorFor<Side::Black>(), &ComputerChessPlayer::ToMoveEval<Side::Black>) << fen;
     }
 }
 
