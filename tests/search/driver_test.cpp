@@ -106,6 +106,72 @@ TEST(DriverDeathTest, DebugBuildsStopASearchOfAGameThatDisagreesWithItsMoves) {
 #endif
 }
 
+// What a search answers a front end: the move, the line it expects after it
+// (whose second move is the ponder move), the depth completed, whether the
+// move has a score, and how the search ended.
+TEST(Driver, ResultTellsTheMoveTheLineAndHowTheSearchEnded) {
+    struct Case {
+        const char* name;
+        const char* fen;
+        SearchLimits limits;
+        bool book;
+        SearchEnd end;
+        int depth;  // -1: any above 0
+        bool scored;
+    };
+    const auto limits = [](int depth, std::int32_t nodes = 0) {
+        SearchLimits l = DepthLimits(depth);
+        l.nodes = nodes;
+        return l;
+    };
+    const Case cases[] = {
+        {"checkmated", "k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", limits(3), false, SearchEnd::NoLegalMove, 0, true},
+        {"one legal move", "k7/8/8/8/8/8/1r6/K7 w - - 0 1", limits(3), false, SearchEnd::OnlyMove, 0, true},
+        {"from the book", InitialFen, limits(3), true, SearchEnd::BookMove, 0, true},
+        {"to the depth", InitialFen, limits(3), false, SearchEnd::DepthReached, 3, true},
+        {"a mate in one, seen at depth 0", "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", limits(5), false, SearchEnd::MateFound, 0,
+         true},
+        {"the node limit, in the first iteration", InitialFen, limits(6, 10), false, SearchEnd::Stopped, 0, false},
+        {"the node limit, later", InitialFen, limits(6, 3000), false, SearchEnd::Stopped, -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto board = FenBoard(c.fen);
+        RecordingUI ui;
+        auto player = FixedDepthPlayer(ui, 1);
+        SearchOptions options = player->Options();
+        options.openingBook = c.book;
+        player->Configure(options);
+        const SearchResult result = player->Search(*board, c.limits);
+
+        EXPECT_EQ(result.end, c.end);
+        if (c.depth >= 0)
+            EXPECT_EQ(result.depth, c.depth);
+        else
+            EXPECT_GT(result.depth, 0);
+        EXPECT_EQ(result.scored, c.scored);
+        EXPECT_EQ(result.Searched(), result.nodes > 0);
+        EXPECT_EQ(result.nodes, StateOf(*player).visitedNodes);
+        EXPECT_EQ(result.evaluations, StateOf(*player).evaluations);
+        if (c.end == SearchEnd::NoLegalMove) {
+            EXPECT_FALSE(result.move.IsReal());
+            continue;
+        }
+        EXPECT_TRUE(MoveListContains(StateOf(*player).rootMoves, result.move));
+        EXPECT_TRUE(SameMove(result.line.m[0], result.move));
+        // The line is the one the player keeps to predict the next position.
+        const BestPath& expected = StateOf(*player).expectedLine;
+        if (expected.depth > 0) {
+            ASSERT_EQ(result.line.depth, std::min(expected.depth, MaxPathMoves - 1));
+            for (int i = 1; i <= result.line.depth; ++i) EXPECT_TRUE(SameMove(result.line.m[i], expected.m[i])) << i;
+            EXPECT_TRUE(SameMove(result.ponder, result.line.m[1]));
+        } else {
+            EXPECT_EQ(result.line.depth, 0);
+            EXPECT_EQ(result.ponder.source, 0);
+        }
+    }
+}
+
 TEST(Driver, SingleLegalMoveIsPlayedWithoutSearch) {
     // Only Kxb2: a2 and b1 are covered by the rook.
     auto board = FenBoard("k7/8/8/8/8/8/1r6/K7 w - - 0 1");
