@@ -1,10 +1,8 @@
-// Any bytes as the GUI's side of the protocol: the start-up game is built as
-// the engine builds it, with the command loop reading the bytes, except that
-// every computer player searches to a small fixed depth so that a run takes
-// milliseconds. Games started by "white" get the same depth: their time limit
-// comes from "st", "sd" and "time", which are still read and scaled, and the
-// depth is pinned again before each byte the loop reads. Lines that would end
-// the process ("variant" with a name other than "normal") are left out.
+// Any bytes as the GUI's side of the protocol: one game on the console
+// interface, with the command loop reading the bytes for White and a computer
+// player for Black that searches to a small fixed depth, so that a run takes
+// milliseconds. Lines that would end the process ("variant" with a name other
+// than "normal") are left out.
 //
 // Run it in a scratch directory: the engine writes its working files there.
 #include <cstddef>
@@ -20,7 +18,6 @@
 #include "search/computer_player.h"
 #include "ui/chess_game.h"
 #include "ui/command_loop.h"
-#include "ui/engine_clock.h"
 #include "ui/human_player.h"
 #include "ui/speech.h"
 #include "ui/ui_stdio.h"
@@ -57,12 +54,7 @@ struct Feed {
     std::size_t at = 0;
 };
 
-void PinSearchDepth() {
-    if (guiClock.depthLimit < 1 || guiClock.depthLimit > FuzzSearchDepth) guiClock.depthLimit = FuzzSearchDepth;
-}
-
 ssize_t ReadFeed(void* cookie, char* buffer, std::size_t size) {
-    PinSearchDepth();
     Feed& feed = *static_cast<Feed*>(cookie);
     const std::size_t n = std::min(size, feed.bytes.size() - feed.at);
     if (n > 0) std::memcpy(buffer, feed.bytes.data() + feed.at, n);
@@ -83,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::FILE* input = fopencookie(&feed, "r", cookie_io_functions_t{ReadFeed, nullptr, nullptr, nullptr});
     std::FILE* output = std::fopen("/dev/null", "w");
     if (input == nullptr || output == nullptr) __builtin_trap();
-    std::setvbuf(input, nullptr, _IONBF, 0);  // one byte a read, so the depth is pinned between lines
+    std::setvbuf(input, nullptr, _IONBF, 0);  // one byte a read, as the engine reads its standard input
 
     {
         ChessBoard board;

@@ -10,6 +10,9 @@
 
 #include <cstdint>
 
+// The units the front ends' clocks come in.
+constexpr std::int64_t MillisecondsPerSecond = 1000, MillisecondsPerHundredth = 10;
+
 // Ticks since the clock started.
 std::int32_t ReadClockTicks();
 // 1 on the calendar clock, 10 on the millisecond clock.

@@ -36,7 +36,6 @@ template <Side S> bool WithinBias(Score score, Score best, Score bias) {
 // process stopped by a signal) then costs the move a few percent, once before
 // the search, where the search's own clock counts the wait, and once after.
 constexpr std::int64_t LockWaitShare = 20;
-constexpr std::int64_t MillisecondsPerHundredth = 10;
 
 int LockWaitMilliseconds(const SearchState& state) {
     std::int64_t limit = state.timeLimit;

@@ -12,6 +12,7 @@
 
 #include "core/fatal.h"
 #include "core/fen.h"
+#include "search/clock.h"
 #include "search/computer_player.h"
 #include "ui/engine_clock.h"
 #include "ui/game_record.h"
@@ -37,12 +38,18 @@ constexpr int FirstRank = 0, LastRank = 7;
 // What CreatePlayer needs before it shows the thinking lines: both players.
 constexpr int PlayersOfAGame = 2;
 
+// A computer that CreatePlayer makes: "p" and a depth searches to that depth
+// (this one without a number), anything else is a think time in seconds
+// (this one when none can be read, or one too short to search in).
+constexpr int DefaultPlayerDepth = 3;
+constexpr double DefaultThinkSeconds = 10.0, LeastThinkSeconds = 0.1;
+
 // "undo" takes back the last ply, "remove" the last move of each side.
 constexpr int UndoPlies = 1, RemovePlies = 2;
 
 // The GUI's clock commands count seconds ("st") and hundredths ("time",
 // "otim"); the clock keeps milliseconds, and no move gets less than one.
-constexpr std::int64_t MillisecondsPerSecond = 1000, MillisecondsPerHundredth = 10, ShortestMoveTime = 1;
+constexpr std::int64_t ShortestMoveTime = 1;
 
 bool IsCoordinateMove(std::string_view word) {
     return word.size() >= CoordinateMoveLength && word[0] >= 'a' && word[0] <= 'h' && word[1] >= '1' && word[1] <= '8' &&
@@ -211,7 +218,7 @@ bool ChessUI_stdio::InputMove(ChessBoard& board, int& source, int& dest) {
             s.forceMode = false;
             s.engineIsWhite = false;
             s.engineIsBlack = true;
-            guiClock.NewGame();
+            clock.NewGame();
             BeginPosition(true);
             s.nextGame = true;
             return NewTurn(source, dest);
@@ -274,16 +281,16 @@ bool ChessUI_stdio::InputMove(ChessBoard& board, int& source, int& dest) {
         } else if (command == "st") {
             int seconds = 0;
             // "st 0": as little as the clock resolves.
-            if (ReadInt(rest, seconds) && seconds >= 0) guiClock.fixedMove = std::max(seconds * MillisecondsPerSecond, ShortestMoveTime);
+            if (ReadInt(rest, seconds) && seconds >= 0) clock.fixedMove = std::max(seconds * MillisecondsPerSecond, ShortestMoveTime);
         } else if (command == "sd") {
             int depth = 0;
-            if (ReadInt(rest, depth)) guiClock.depthLimit = ClampInt(depth, MinSearchDepth, SearchDepthLimit);
+            if (ReadInt(rest, depth)) clock.depthLimit = ClampInt(depth, MinSearchDepth, SearchDepthLimit);
         } else if (command == "time" || command == "otim") {
             int hundredths = 0;
             if (ReadInt(rest, hundredths))
-                (command == "time" ? guiClock.engineLeft : guiClock.opponentLeft) = std::max(hundredths, 0) * MillisecondsPerHundredth;
+                (command == "time" ? clock.engineLeft : clock.opponentLeft) = std::max(hundredths, 0) * MillisecondsPerHundredth;
         } else if (command == "level") {
-            if (!ReadLevel(rest, guiClock)) std::fprintf(output, "Error (bad time control): level\n");
+            if (!ReadLevel(rest, clock)) std::fprintf(output, "Error (bad time control): level\n");
         } else if (command == "ping") {
             // Answered in order with what came before it, so the GUI knows
             // that everything it sent earlier has been read.
@@ -354,7 +361,7 @@ ChessPlayer* ChessUI_stdio::CreateComputerPlayer() {
     if (std::fgets(line, sizeof line, input) == nullptr) line[0] = '\0';
     SearchLimits limits;
     if (line[0] == 'p') {
-        int depth = 3;
+        int depth = DefaultPlayerDepth;
         ReadInt(line + 1, depth);
         limits.depth = ClampInt(depth, MinSearchDepth, SearchDepthLimit);
         player->SetLimits(limits);
@@ -362,8 +369,8 @@ ChessPlayer* ChessUI_stdio::CreateComputerPlayer() {
     }
     char* end = nullptr;
     double seconds = std::strtod(line, &end);
-    if (end == line || !(seconds >= 0.1)) seconds = 10.0;  // also catches a NaN
-    const double milliseconds = seconds * 1000;
+    if (end == line || !(seconds >= LeastThinkSeconds)) seconds = DefaultThinkSeconds;  // also catches a NaN
+    const double milliseconds = seconds * MillisecondsPerSecond;
     limits.thinkTime = milliseconds >= double(INT64_MAX) ? INT64_MAX : std::int64_t(milliseconds);
     player->SetLimits(limits);
     return player;

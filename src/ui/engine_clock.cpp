@@ -5,8 +5,6 @@
 
 #include "search/search_limits.h"
 
-GuiClock guiClock;
-
 namespace {
 
 // The think time of a move when the GUI keeps no clock.
@@ -65,8 +63,7 @@ bool ReadLevel(std::string_view rest, GuiClock& clock) {
     return true;
 }
 
-SearchLimits PlanEngineMove(int plies) {
-    const GuiClock& c = guiClock;
+SearchLimits PlanEngineMove(const GuiClock& c, int plies) {
     SearchLimits limits;
     // However short the time, the move is a timed search that learns.
     limits.onePlyWhenShort = false;

@@ -21,14 +21,13 @@ struct GuiClock {
     // A new game: the clocks start again, the depth limit goes.
     void NewGame();
 };
-extern GuiClock guiClock;
 
 // "level MPS BASE INC" (BASE in minutes, or minutes:seconds; INC in seconds).
 // False, changing nothing, when the line does not read so.
 bool ReadLevel(std::string_view rest, GuiClock& clock);
 
-// The limits of the engine's next move. Without a clock from the GUI the move
-// gets the five seconds of old; under one, the search plans its share of what
-// is left (plies is the number of plies played since the game's start, for
-// the moves to the next control).
-SearchLimits PlanEngineMove(int plies);
+// The limits of the engine's next move under clock. Without a clock from the
+// GUI the move gets the five seconds of old; under one, the search plans its
+// share of what is left (plies is the number of plies played since the
+// game's start, for the moves to the next control).
+SearchLimits PlanEngineMove(const GuiClock& clock, int plies);

@@ -107,7 +107,7 @@ bool ProtocolPlayer::EngineMove(ChessBoard& board, Move& move, std::int32_t& tim
     options.openingBook = options.learning = console.record.Recordable();
     engine.Configure(options);
     SearchSignal signal{SearchRequest::None};
-    SearchLimits limits = PlanEngineMove(board.GetCurrentPlyNumber());
+    SearchLimits limits = PlanEngineMove(console.clock, board.GetCurrentPlyNumber());
     limits.signal = &signal;
     engine.SetLimits(limits);
     LineWatch watch(::fileno(console.input), signal, LineWatch::For::EngineMove);

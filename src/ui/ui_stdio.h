@@ -11,6 +11,7 @@
 
 #include "core/contracts.h"
 #include "ui/command_loop.h"
+#include "ui/engine_clock.h"
 #include "ui/engine_messages.h"
 #include "ui/game_record.h"
 #include "ui/position_setup.h"
@@ -62,6 +63,7 @@ public:
     // One interface serves all the games of the process and keeps what
     // carries over from one to the next.
     WinBoardSettings settings;
+    GuiClock clock;  // as the GUI's clock commands give it
     ConsoleReport report;
     GameStart gameStart;  // of the running game
     GameRecord record;    // how the running game, or the last one, ended

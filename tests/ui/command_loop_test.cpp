@@ -25,6 +25,7 @@ struct Reply {
     int source = -1, dest = -1;
     std::string output;
     WinBoardSettings settings;
+    GuiClock clock;
     GameStart gameStart;
     GameRecord record;
 };
@@ -38,6 +39,7 @@ Reply Input(const std::string& script, ChessBoard& board, const GameStart& start
     reply.result = ui.InputMove(board, reply.source, reply.dest);
     reply.output = console.Output();
     reply.settings = ui.settings;
+    reply.clock = ui.clock;
     reply.gameStart = ui.gameStart;
     reply.record = ui.record;
     return reply;
@@ -405,10 +407,9 @@ TEST_F(CommandLoopTest, ClockCommandsGiveTheLimitsOfTheEnginesMove) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
-        guiClock = GuiClock{};
         ChessBoard board;
-        Input(std::string(c.script) + "\nquit\n", board);
-        const SearchLimits limits = PlanEngineMove(c.plies);
+        const Reply r = Input(std::string(c.script) + "\nquit\n", board);
+        const SearchLimits limits = PlanEngineMove(r.clock, c.plies);
         EXPECT_EQ(limits.clock, c.clock);
         EXPECT_EQ(limits.increment, c.increment);
         EXPECT_EQ(limits.movesToGo, c.movesToGo);
@@ -418,14 +419,13 @@ TEST_F(CommandLoopTest, ClockCommandsGiveTheLimitsOfTheEnginesMove) {
         EXPECT_EQ(limits.overhead, DefaultMoveOverhead);
         EXPECT_FALSE(limits.onePlyWhenShort) << "however short, a timed search that learns";
     }
-    guiClock = GuiClock{};
     ChessBoard board;
     EXPECT_EQ(Input("level 40 x 0\nquit\n", board).output, "\n\nError (bad time control): level\n");
     // A new game keeps the control but forgets the clocks and the depth.
-    Input("level 0 1 0\ntime 100\nsd 3\nnew\nquit\n", board);
-    EXPECT_EQ(guiClock.engineLeft, -1);
-    EXPECT_EQ(guiClock.depthLimit, 0);
-    EXPECT_EQ(guiClock.levelBase, 60000);
+    const GuiClock afterNew = Input("level 0 1 0\ntime 100\nsd 3\nnew\nquit\n", board).clock;
+    EXPECT_EQ(afterNew.engineLeft, -1);
+    EXPECT_EQ(afterNew.depthLimit, 0);
+    EXPECT_EQ(afterNew.levelBase, 60000);
 }
 
 TEST_F(CommandLoopTest, LongWordsAndLinesNeverOverflow) {
@@ -470,7 +470,7 @@ TEST_F(CommandLoopTest, BlankLinesAreIgnored) {
         EXPECT_EQ(dest, MakeSquare(4, 3));
         ASSERT_TRUE(ui.InputMove(board, source, dest));
         EXPECT_EQ(dest, MakeSquare(3, 3)) << "not e2e4 again";
-        EXPECT_EQ(guiClock.fixedMove, 2000) << "st is not read again";
+        EXPECT_EQ(ui.clock.fixedMove, 2000) << "st is not read again";
         EXPECT_EQ(console.Output(), "\n\n\n\n");
     }
 }

@@ -41,7 +41,6 @@ protected:
         dir = ::mkdtemp(pattern);
         previous = std::filesystem::current_path();
         std::filesystem::current_path(dir);
-        guiClock = GuiClock{};
         speech = SpeechState{};
         recordGameResult = [](const ChessBoard&, GameResult result) { recorded.push_back(result); };
         recorded.clear();
