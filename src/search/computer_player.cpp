@@ -38,6 +38,10 @@ void ComputerChessPlayer::StartHelpers(const ChessBoard& board, int startDepth) 
     if (helpers) helpers->Start(board, state.rootMoves, startDepth, state.maxSearchDepth, state.options.bias);
 }
 
+void ComputerChessPlayer::FollowHelpers() {
+    if (helpers) helpers->Follow(state.searchDepth);
+}
+
 void ComputerChessPlayer::StopHelpers() {
     if (helpers) helpers->Stop();
 }

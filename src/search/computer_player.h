@@ -102,7 +102,8 @@ private:
 
     template <Side S> Score RootSearch(ChessBoard& board, Move& best);
     // A helper's search: iterations of the root list in rootMoves from
-    // startDepth to maxSearchDepth, until one finds a mate or signal stops it.
+    // startDepth to maxSearchDepth, each at least leadAhead beyond the main
+    // player's, until one finds a mate or signal stops it.
     template <Side S> void HelpSearch(ChessBoard& board, int startDepth);
 
     // Records plyPath[1] as the line of rootMove; null when the list is full.
@@ -158,4 +159,6 @@ private:
     // until StopHelpers, which waits for their threads to end.
     void StartHelpers(const ChessBoard& board, int startDepth);
     void StopHelpers();
+    // The helpers, if any, learn the iteration the main player starts now.
+    void FollowHelpers();
 };

@@ -62,6 +62,7 @@ SearchEnd ComputerChessPlayer::Think(ChessBoard& board, Move& move) {
     StartHelpers(board, startDepth);
     bool mate = false;
     while (!state.searchAborted && state.searchDepth <= state.maxSearchDepth) {
+        FollowHelpers();
         RootSearch<S>(board, move);
         if (!state.searchAborted) {
             state.lastCompletedDepth = state.searchDepth;
@@ -105,10 +106,12 @@ void ComputerChessPlayer::HelpSearch(ChessBoard& board, int startDepth) {
     state.plyPath[0].depth = 0;
     state.prevIterationScore = state.iterationScore = Mover::Worst;
     Move move = state.rootMoves.m[0];
-    for (state.searchDepth = startDepth; !state.searchAborted && state.searchDepth <= state.maxSearchDepth;
-         ++state.searchDepth) {
+    for (state.searchDepth = startDepth; !state.searchAborted && state.searchDepth <= state.maxSearchDepth;) {
         RootSearch<S>(board, move);
         if (move.score >= MateThreshold || move.score <= -MateThreshold) break;
+        // An iteration the main player has passed already would tell it nothing.
+        const int lead = state.leadDepth ? state.leadDepth->load(std::memory_order_relaxed) + state.leadAhead : 0;
+        state.searchDepth = std::max(state.searchDepth + 1, lead);
     }
 }
 

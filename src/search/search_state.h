@@ -115,4 +115,8 @@ struct SearchState {
     // A helper tells its node count here after every root move, for the
     // main player's reports.
     std::atomic<std::int32_t>* nodeReport = nullptr;
+    // A helper iterates at least leadAhead deeper than the main player's
+    // iteration, which the main player tells here.
+    const std::atomic<std::int32_t>* leadDepth = nullptr;
+    std::int32_t leadAhead = 1;
 };

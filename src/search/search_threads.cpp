@@ -1,5 +1,6 @@
 #include "search/search_threads.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "core/board_traits.h"
@@ -21,6 +22,7 @@ SearchHelpers::SearchHelpers(TranspositionTable& table, int count) {
         helper->player.Configure(RepeatableOptions());
         helper->player.state.signal = &stop;
         helper->player.state.nodeReport = &helper->nodes;
+        helper->player.state.leadDepth = &mainDepth;
         helpers.push_back(std::move(helper));
     }
 }
@@ -30,17 +32,22 @@ SearchHelpers::~SearchHelpers() { Stop(); }
 void SearchHelpers::Start(const ChessBoard& board, const MoveList& rootMoves, int startDepth, int maxDepth,
                           Score bias) {
     stop.store(SearchRequest::None);
+    mainDepth.store(startDepth, std::memory_order_relaxed);
     for (std::size_t i = 0; i < helpers.size(); ++i) {
         Helper& helper = *helpers[i];
         ComputerChessPlayer& player = helper.player;
         helper.board = std::make_unique<ChessBoard>(board);
         helper.nodes.store(0, std::memory_order_relaxed);
         player.state.rootMoves = rootMoves;
-        player.state.SetSearchDepth(maxDepth);
+        // Beyond a fixed depth a helper still fills the table with what the
+        // main player's last iterations can use.
+        player.state.SetSearchDepth(std::min(maxDepth + 2, SearchDepthLimit));
         player.state.options.bias = bias;
         player.SelectEvaluators(board);
-        // Helpers 1, 3, 5... run one iteration ahead of the main player.
-        const int depth = startDepth + (i % 2 == 0 ? 1 : 0);
+        // Helpers 1, 3, 5... keep one iteration ahead of the main player,
+        // helpers 2, 4, 6... two.
+        player.state.leadAhead = 1 + int(i % 2);
+        const int depth = startDepth + player.state.leadAhead;
         try {
             helper.thread = std::thread([&helper, depth] {
                 WithSide(helper.board->whiteToMove,
