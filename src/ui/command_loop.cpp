@@ -58,6 +58,8 @@ bool IsCoordinateMove(std::string_view word) {
 
 // Depths the search can hold: at least one ply, at most what a timed search allows.
 constexpr int MinSearchDepth = 1;
+// Threads of the search: at least the one that plays.
+constexpr int MinSearchThreads = 1;
 
 int ClampInt(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
 
@@ -273,7 +275,7 @@ bool ChessUI_stdio::InputMove(ChessBoard& board, int& source, int& dest) {
         } else if (command == "cores") {
             // The threads of the engine's search, all sharing its one table.
             int cores = 0;
-            if (ReadInt(rest, cores) && searchingPlayer) searchingPlayer->SetThreads(ClampInt(cores, 1, MaxSearchThreads));
+            if (ReadInt(rest, cores) && searchingPlayer) searchingPlayer->SetThreads(ClampInt(cores, MinSearchThreads, MaxSearchThreads));
         } else if (command == "post") {
             postThinking = true;
         } else if (command == "nopost") {
