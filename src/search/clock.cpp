@@ -39,7 +39,7 @@ std::int32_t ReadClockTicks() {
     return std::int32_t((calendarSource() - programStart) * 100);
 }
 
-std::int32_t ClockTicksPerHundredth() { return millisecondSource ? 10 : 1; }
+std::int32_t ClockTicksPerHundredth() { return millisecondSource ? std::int32_t(MillisecondsPerHundredth) : 1; }
 
 std::int32_t ReadClock() { return ReadClockTicks() / ClockTicksPerHundredth(); }
 
@@ -54,10 +54,13 @@ void SetMillisecondSource(MillisecondSource source) {
     programStart = millisecondSource();
 }
 
-std::int64_t MillisecondsToTicks(std::int64_t milliseconds) { return milliseconds * ClockTicksPerHundredth() / 10; }
+std::int64_t MillisecondsToTicks(std::int64_t milliseconds) {
+    return milliseconds * ClockTicksPerHundredth() / MillisecondsPerHundredth;
+}
 
 std::int32_t TicksToMilliseconds(std::int64_t ticks) {
-    return std::int32_t(std::clamp<std::int64_t>(ticks * 10 / ClockTicksPerHundredth(), INT32_MIN, INT32_MAX));
+    const std::int64_t milliseconds = ticks * MillisecondsPerHundredth / ClockTicksPerHundredth();
+    return std::int32_t(std::clamp<std::int64_t>(milliseconds, INT32_MIN, INT32_MAX));
 }
 
 std::int32_t ClockAfter(std::int32_t start, std::int64_t ticks) {

@@ -10,7 +10,8 @@
 
 #include <cstdint>
 
-// The units the front ends' clocks come in.
+// The units the front ends' clocks come in: the search takes milliseconds,
+// and counts in hundredths where the learning tree and the game driver do.
 constexpr std::int64_t MillisecondsPerSecond = 1000, MillisecondsPerHundredth = 10;
 
 // Ticks since the clock started.

@@ -74,13 +74,14 @@ void ComputerChessPlayer::ApplyLimits(const SearchLimits& limits) {
             // The search stops at the tick; the limit in hundredths, which
             // the learning tree files, is never below the shortest think
             // time that does not warn.
-            state.SetTimeLimit(std::max(time.target / 10, MinimumThinkTime));
+            state.SetTimeLimit(std::max(std::int32_t(time.target / MillisecondsPerHundredth), MinimumThinkTime));
             state.timeLimitTicks = std::int32_t(MillisecondsToTicks(time.target));
             state.clockOnHold = limits.ponder;
         }
         state.hardTimeTicks = std::int32_t(MillisecondsToTicks(time.hard));
     } else if (limits.thinkTime > 0) {
-        state.SetTimeLimit(std::int32_t(std::min<std::int64_t>(limits.thinkTime / 10, INT32_MAX)));
+        const std::int64_t hundredths = limits.thinkTime / MillisecondsPerHundredth;
+        state.SetTimeLimit(std::int32_t(std::min<std::int64_t>(hundredths, INT32_MAX)));
     } else {
         state.SetSearchDepth(depth);
     }
@@ -185,7 +186,7 @@ void ComputerChessPlayer::FinishResult(ChessBoard& board, Move move, SearchEnd e
 bool ComputerChessPlayer::ChooseMove(ChessBoard& board, Move& move, std::int32_t& timeSpent) {
     const SearchResult result = Search(board, standingLimits);
     move = result.move;
-    timeSpent = result.milliseconds / 10;
+    timeSpent = std::int32_t(result.milliseconds / MillisecondsPerHundredth);
     // The game driver records the resigned game, once.
     if (WouldResign(board.whiteToMove, move.score)) {
         reporter.ResignationNotice();

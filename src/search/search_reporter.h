@@ -46,7 +46,7 @@ public:
     virtual void MateNotice(int /*movesToMate*/) {}
     virtual void BookMoveNotice() {}
     virtual void LearnedMoveNotice(Score /*storedScore*/) {}
-    // After each move choice of the game driver, with what it cost.
+    // After every search, with what it cost.
     virtual void StatisticsNotice(const SearchResult& /*result*/) {}
     // The game driver's move choice gives the game up instead of playing.
     virtual void ResignationNotice() {}

@@ -13,6 +13,7 @@
 #include "core/board.h"
 #include "core/board_test_support.h"
 #include "core/notation.h"
+#include "search/clock.h"
 #include "search/computer_player.h"
 #include "ui/silent_ui.h"
 
@@ -106,7 +107,7 @@ inline SearchLimits DepthLimits(int depth) {
 // worse than the last may stretch.
 inline SearchLimits ThinkLimits(std::int32_t hundredths) {
     SearchLimits limits;
-    limits.thinkTime = std::int64_t(hundredths) * 10;
+    limits.thinkTime = std::int64_t(hundredths) * MillisecondsPerHundredth;
     return limits;
 }
 
