@@ -61,8 +61,9 @@ class UciProcess:
                 return lines
 
     def ready(self, seconds=30):
+        """The lines the engine wrote before its readyok."""
         self.send("isready")
-        self.read_until("readyok", seconds)
+        return self.read_until("readyok", seconds)
 
     def go(self, position, go, seconds):
         """Searches position ("startpos moves ..." or "fen ...") with the go
@@ -70,7 +71,9 @@ class UciProcess:
         line with a score as a dict of its words, and the seconds from go to
         bestmove."""
         self.send("position " + position)
-        self.ready()
+        for line in self.ready():
+            if line.startswith("info string error"):
+                raise EngineDied("%s refused the position: %s" % (self.name, line))
         start = time.monotonic()
         self.send("go " + go)
         lines = self.read_until("bestmove", seconds)
