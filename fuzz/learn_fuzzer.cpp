@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fwrite(data + at, 1, size - at, file);
         std::fclose(file);
     }
-    RandomGenerator random(12345);
+    ChessRandom random(12345);
 
     ChessBoard board;
     for (int ply = 0; ply <= plies; ++ply) {

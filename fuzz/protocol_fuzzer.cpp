@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         SearchLimits limits;
         limits.depth = FuzzSearchDepth;
         computer->SetLimits(limits);
-        computer->SetRandom(RandomGenerator(2024));
+        computer->SetRandom(ChessRandom(2024));
         ui.postThinking = true;
         ChessGame game(board, ui, human, computer, ui.record);
         game.SetAutoSaveFile(GameFileName);

@@ -164,7 +164,7 @@ bool SolvePosition(const EpdPosition& position, const SearchLimit& limit, std::s
     SetBoardFromFen(board, position.fen, error);  // read once already
     ToolSearchUI ui(false);
     auto player = RepeatablePlayer(ui);
-    player->SetRandom(RandomGenerator(PositionSeed));
+    player->SetRandom(ChessRandom(PositionSeed));
     const auto start = std::chrono::steady_clock::now();
     const SearchResult result = player->Search(board, limit.Limits(DefaultToolDepth));
     const Move move = result.move;

@@ -50,7 +50,7 @@ int RunSearch(int argc, char** argv) {
     UseMillisecondClock();
     ToolSearchUI ui(true);
     auto player = RepeatablePlayer(ui);
-    player->SetRandom(RandomGenerator(SearchSeed));
+    player->SetRandom(ChessRandom(SearchSeed));
     const SearchResult result = player->Search(board, limit.Limits(DefaultToolDepth));
     const Move move = result.move;
     ui.FlushPending();

@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
-class RandomGenerator {
+class ChessRandom {
 public:
-    explicit RandomGenerator(std::uint32_t seed) : state(seed) {}
+    explicit ChessRandom(std::uint32_t seed) : state(seed) {}
     // Seeded from the calendar time, for play that varies from game to game.
-    static RandomGenerator FromClock();
+    static ChessRandom FromClock();
 
     // A whole number from 0 to n - 1. With n of 0 or less: 0, and the
     // sequence is left as it was.

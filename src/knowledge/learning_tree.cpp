@@ -152,7 +152,7 @@ SearchedMoveOutcome LearnTree::RecordSearchedMove(const ChessBoard& board, Move 
 }
 
 bool LearnTree::PickLearnedMove(const ChessBoard& board, Move& move, std::int32_t leastThinkTime,
-                                const MoveList& legalMoves, RandomGenerator& random) {
+                                const MoveList& legalMoves, ChessRandom& random) {
     // A file that cannot be written (a read-only folder) still gives moves.
     if (!OpenForUpdate() && (lockRefused || !OpenForReading())) return false;
     WarnTornTail();

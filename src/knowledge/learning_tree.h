@@ -39,7 +39,7 @@ public:
     SearchedMoveOutcome RecordSearchedMove(const ChessBoard& board, Move move, std::int32_t thinkTime,
                                            std::int32_t evalCount);
     bool PickLearnedMove(const ChessBoard& board, Move& move, std::int32_t leastThinkTime,
-                         const MoveList& legalMoves, RandomGenerator& random);
+                         const MoveList& legalMoves, ChessRandom& random);
     void RecordGameResult(const ChessBoard& board, GameResult result);
 
     static int BranchWeight(const LearnBranch& branch, bool whiteToMove);

@@ -81,7 +81,7 @@ bool OpeningBook::FindBookNode(const ChessBoard& game, int& node) {
     return true;
 }
 
-bool OpeningBook::PickBookMove(int node, Move& out, const ChessBoard& position, RandomGenerator& random) {
+bool OpeningBook::PickBookMove(int node, Move& out, const ChessBoard& position, ChessRandom& random) {
     MoveList offered;
     const int count = int(bookData[node]);
     int entry = node + 1;

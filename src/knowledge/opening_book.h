@@ -25,7 +25,7 @@ public:
     // One of the node's moves without the avoid mark, each as likely as the
     // others (random draws which); false when there is none (the end of a
     // line, for one).
-    static bool PickBookMove(int node, Move& out, const ChessBoard& position, RandomGenerator& random);
+    static bool PickBookMove(int node, Move& out, const ChessBoard& position, ChessRandom& random);
     // The move a code stands for on the position before it: castling as the
     // king's two-square move, promotions to a queen, en passant by the pawn's
     // squares. Avoided moves get score -100, others 0.

@@ -20,7 +20,7 @@ constexpr std::uint32_t BenchSeed = 1;
 }  // namespace
 
 bool RunBenchSearches(int depth, SearchReporter& reporter, std::vector<BenchResult>& results, std::string& error) {
-    RandomGenerator random(BenchSeed);
+    ChessRandom random(BenchSeed);
     int index = 0;
     for (const char* fen : bench::Positions) {
         ++index;

@@ -69,8 +69,8 @@ public:
     // The random numbers of the book, the learning tree and the draw among
     // equal root moves: carried on into another player, or seeded for
     // searches that repeat.
-    const RandomGenerator& Random() const { return state.random; }
-    void SetRandom(const RandomGenerator& generator) { state.random = generator; }
+    const ChessRandom& Random() const { return state.random; }
+    void SetRandom(const ChessRandom& generator) { state.random = generator; }
     // The player's own transposition table; a front end resizes it for its
     // memory setting.
     TranspositionTable& Table() const { return *state.table; }

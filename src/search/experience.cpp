@@ -74,14 +74,14 @@ bool TryLearnedMove(SearchState& state, ChessBoard& board, Move& move) {
     return true;
 }
 
-template <Side S> void ChooseAmongBest(const MoveList& rootMoves, Score bias, Move& move, RandomGenerator& random) {
+template <Side S> void ChooseAmongBest(const MoveList& rootMoves, Score bias, Move& move, ChessRandom& random) {
     MoveList candidates;
     for (int i = 0; i < rootMoves.num; ++i)
         if (WithinBias<S>(rootMoves.m[i].score, move.score, bias)) candidates.Add(rootMoves.m[i]);
     if (candidates.num > 0) move = candidates.m[random.Draw(candidates.num)];
 }
-template void ChooseAmongBest<Side::White>(const MoveList&, Score, Move&, RandomGenerator&);
-template void ChooseAmongBest<Side::Black>(const MoveList&, Score, Move&, RandomGenerator&);
+template void ChooseAmongBest<Side::White>(const MoveList&, Score, Move&, ChessRandom&);
+template void ChooseAmongBest<Side::Black>(const MoveList&, Score, Move&, ChessRandom&);
 
 void ChooseAmongBestRootMoves(SearchState& state, Move& move) {
     if (state.options.bias == 0) return;

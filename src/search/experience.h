@@ -31,7 +31,7 @@ void ChooseAmongBestRootMoves(SearchState& state, Move& move);
 
 // The same choice on a plain list: every move of rootMoves whose score is
 // within bias of move's score, for side S, is equally likely; random draws.
-template <Side S> void ChooseAmongBest(const MoveList& rootMoves, Score bias, Move& move, RandomGenerator& random);
+template <Side S> void ChooseAmongBest(const MoveList& rootMoves, Score bias, Move& move, ChessRandom& random);
 
 // After the iterations, once the time limit has been restored: files the
 // searched move for the current position (timed searches only).

@@ -99,7 +99,7 @@ struct SearchState {
     std::unique_ptr<std::int16_t[]> blackHistory;
     // The book, the learning tree and the choice among equally good root
     // moves draw from it; seeded from the calendar unless a tool seeds it.
-    RandomGenerator random = RandomGenerator::FromClock();
+    ChessRandom random = ChessRandom::FromClock();
 
     // ---- what the limits add to a search; all off by default ----
     SearchSignal* signal = nullptr;      // another thread's requests, read at every node

@@ -127,7 +127,7 @@ UciEngine::UciEngine(UciLink& gui)
 
 UciEngine::~UciEngine() = default;
 
-void UciEngine::SeedRandom(std::uint32_t seed) { player->SetRandom(RandomGenerator(seed)); }
+void UciEngine::SeedRandom(std::uint32_t seed) { player->SetRandom(ChessRandom(seed)); }
 
 const TranspositionTable& UciEngine::Table() const { return player->Table(); }
 
@@ -281,7 +281,7 @@ void UciEngine::CheckLearnFile() {
 void UciEngine::NewGame() {
     // A fresh player forgets the last game: its table, history and
     // prediction. Its random numbers run on from the last player's.
-    const RandomGenerator random = player->Random();
+    const ChessRandom random = player->Random();
     player.reset();  // the old table's memory is given back first
     player = std::make_unique<ComputerChessPlayer>(report, TableEntriesForMegabytes(hashMegabytes));
     player->SetRandom(random);

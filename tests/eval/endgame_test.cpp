@@ -91,7 +91,7 @@ TEST(BareKingEnding, EngineDrivesTheKingToMate) {
         SCOPED_TRACE(fen);
         SilentReporter ui;
         ComputerChessPlayer player(ui);
-        player.SetRandom(RandomGenerator(1));
+        player.SetRandom(ChessRandom(1));
         player.Configure(RepeatableOptions());
         SearchLimits limits;
         limits.depth = 4;

@@ -33,21 +33,21 @@ std::string Coordinates(const ChessBoard& board, Move move) {
     return text;
 }
 
-TEST(RandomGeneratorTest, FollowsItsGeneratorExactlyAndEachGeneratorOnItsOwn) {
-    RandomGenerator zero(0), other(0);
+TEST(ChessRandomTest, FollowsItsGeneratorExactlyAndEachGeneratorOnItsOwn) {
+    ChessRandom zero(0), other(0);
     for (int expected : {0, 346, 130, 10982}) EXPECT_EQ(zero.Draw(32768), expected);
     // Draws from one generator leave another, and a copy, where they were.
-    RandomGenerator copy = zero;
+    ChessRandom copy = zero;
     EXPECT_EQ(other.Draw(32768), 0);
     EXPECT_EQ(zero.Draw(32768), copy.Draw(32768));
-    RandomGenerator seeded(12345);
+    ChessRandom seeded(12345);
     for (int expected : {15301 % 10, 24996 % 10, 10921 % 10, 23577 % 10}) EXPECT_EQ(seeded.Draw(10), expected);
     for (int i = 0; i < 100; ++i) EXPECT_EQ(seeded.Draw(1), 0);
 }
 
 // Standard output is a protocol stream: a bad argument is answered, not told.
-TEST(RandomGeneratorTest, NonPositiveArgumentAnswersZeroSilentlyAndLeavesTheSequenceAlone) {
-    RandomGenerator random(0);
+TEST(ChessRandomTest, NonPositiveArgumentAnswersZeroSilentlyAndLeavesTheSequenceAlone) {
+    ChessRandom random(0);
     for (int n : {0, -3}) {
         ::testing::internal::CaptureStdout();
         EXPECT_EQ(random.Draw(n), 0);
@@ -74,7 +74,7 @@ TEST(ExperienceTest, TiedBestMovesAreChosenAboutEquallyAndNoWorseOne) {
     MessageUI ui;
     ComputerChessPlayer player(ui);
     StateOf(player).options.bias = 1;
-    player.SetRandom(RandomGenerator(4242));
+    player.SetRandom(ChessRandom(4242));
     struct Case {
         bool white;
         std::vector<Score> scores;  // root list as the iteration sorted it
@@ -119,7 +119,7 @@ protected:
 };
 
 TEST_F(ExperienceFileTest, BookStepPlaysOnlyLegalBookMovesWithScoreZero) {
-    player.SetRandom(RandomGenerator(1));
+    player.SetRandom(ChessRandom(1));
     ChessBoard board;
     board.GenWhiteMoves(StateOf(player).rootMoves);
     std::map<std::string, int> played;

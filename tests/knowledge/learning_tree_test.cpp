@@ -128,7 +128,7 @@ TEST_F(LearnTreeTest, PicksByWeightAndCountsTheUse) {
     ASSERT_EQ(Store("e2e4", "e7e5", 300, 10, -15), StoredAnew);  // weight 3
     ASSERT_EQ(Store("e2e4", "c7c5", 100, 10, 20), StoredAnew);   // weight 1
     ASSERT_EQ(Store("e2e4", "a7a6", 50, 10), StoredAnew);        // weight 0: never chosen
-    random = RandomGenerator(99);
+    random = ChessRandom(99);
     std::map<std::string, int> counts;
     Move picked;
     for (int i = 0; i < 4000; ++i) {

@@ -96,7 +96,7 @@ std::string Coordinates(const ChessBoard& board, Move move) {
 }
 
 // How often each move is picked at the node the game reached.
-std::map<std::string, int> PickCounts(const ChessBoard& game, int draws, RandomGenerator random) {
+std::map<std::string, int> PickCounts(const ChessBoard& game, int draws, ChessRandom random) {
     int node = -1;
     EXPECT_TRUE(OpeningBook::FindBookNode(game, node));
     std::map<std::string, int> counts;
@@ -138,7 +138,7 @@ TEST(OpeningBookTest, InitialPositionOffersEachMainFirstMoveAThirdOfTheTime) {
     int node = -1;
     ASSERT_TRUE(OpeningBook::FindBookNode(game, node));
     EXPECT_EQ(node, 0);
-    const auto counts = PickCounts(game, 3000, RandomGenerator(20240601));
+    const auto counts = PickCounts(game, 3000, ChessRandom(20240601));
     ASSERT_EQ(counts.size(), 3u);  // no avoided first move is ever offered
     for (const char* move : {"e2e4", "d2d4", "c2c4"}) {
         ASSERT_TRUE(counts.count(move)) << move;
@@ -161,7 +161,7 @@ TEST(OpeningBookTest, FollowsGamesThroughTheTree) {
     for (const Case& c : cases) {
         ChessBoard game;
         Play(game, c.game);
-        auto counts = PickCounts(game, 200, RandomGenerator(7));
+        auto counts = PickCounts(game, 200, ChessRandom(7));
         for (auto& [move, count] : counts) count = 0;
         EXPECT_EQ(counts, c.picks) << c.game;
     }
@@ -174,7 +174,7 @@ TEST(OpeningBookTest, EndOfLineIsInTheBookButOffersNothing) {
     ASSERT_TRUE(OpeningBook::FindBookNode(game, node));
     EXPECT_EQ(Words[node], 0u);
     Move move;
-    RandomGenerator random(1);
+    ChessRandom random(1);
     EXPECT_FALSE(OpeningBook::PickBookMove(node, move, game, random));
 }
 

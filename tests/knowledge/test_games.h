@@ -118,7 +118,7 @@ class LearnTreeFixture : public ::testing::Test {
 protected:
     TempDir dir;
     std::string file = dir.File("tolvane.tre");
-    RandomGenerator random{1};  // what the picks draw from
+    ChessRandom random{1};  // what the picks draw from
 
     SearchedMoveOutcome Store(const std::string& moves, const char* move, std::int32_t think, std::int32_t evals,
                               Score score = 0) {
