@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "browser.h"
+#include "scratch_folder.h"
 #include "tool_run.h"
 
 namespace {
@@ -26,6 +27,8 @@ std::string TextOf(const std::string& dom, const std::string& id) {
 
 TEST(EvalPage, ShowsTheTextBreakdownOnTheBoard) {
     SKIP_WITHOUT_CHROMIUM();
+    const ScratchFolder scratch("eval-page");
+    ASSERT_FALSE(scratch.path.empty());
     struct Position {
         const char* name;
         const char* arguments;
@@ -43,7 +46,7 @@ TEST(EvalPage, ShowsTheTextBreakdownOnTheBoard) {
         SCOPED_TRACE(position.name);
         const ToolRun text = RunTool(std::string("eval ") + position.arguments);
         ASSERT_EQ(text.status, 0);
-        const fs::path page = fs::path(testing::TempDir()) / (std::string(position.name) + ".html");
+        const fs::path page = scratch.path / (std::string(position.name) + ".html");
         ASSERT_EQ(RunTool("eval --html '" + page.string() + "' " + position.arguments).status, 0);
         const std::string dom = RenderedPage(page);
         ASSERT_NE(dom.find("data-ready=\"1\""), std::string::npos);
@@ -96,6 +99,8 @@ TEST(EvalPage, ShowsTheTextBreakdownOnTheBoard) {
 // page shows the score and why there is nothing more.
 TEST(EvalPage, APositionWithoutTermsHasOnlyItsScore) {
     SKIP_WITHOUT_CHROMIUM();
+    const ScratchFolder scratch("eval-page");
+    ASSERT_FALSE(scratch.path.empty());
     struct Case {
         const char* name;
         const char* position;
@@ -112,7 +117,7 @@ TEST(EvalPage, APositionWithoutTermsHasOnlyItsScore) {
         const ToolRun text = RunTool("eval " + position);
         ASSERT_EQ(text.Lines().size(), 2u);
         ASSERT_EQ(text.Lines()[0], c.firstLine);
-        const fs::path page = fs::path(testing::TempDir()) / (std::string(c.name) + ".html");
+        const fs::path page = scratch.path / (std::string(c.name) + ".html");
         ASSERT_EQ(RunTool("eval --html '" + page.string() + "' " + position).status, 0);
         const std::string dom = RenderedPage(page);
         EXPECT_EQ(TextOf(dom, "eval-score"), Signed(text.Lines()[1].substr(std::string("eval: ").size())));

@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "scratch_folder.h"
 #include "tool_run.h"
 
 namespace {
 
 TEST(PageArguments, NoPageNoSuccess) {
-    const std::string tree = testing::TempDir() + "/page-arguments.tre";
+    const ScratchFolder scratch("page-arguments");
+    ASSERT_FALSE(scratch.path.empty());
+    const std::string tree = (scratch.path / "page-arguments.tre").string();
     ASSERT_EQ(std::system(("'" MAKE_LEARNING_FILE_PATH "' '" + tree + "'").c_str()), 0);
     ASSERT_EQ(RunTool("tree '" + tree + "'").status, 0);
     for (const std::string& arguments : std::vector<std::string>{

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "browser.h"
+#include "scratch_folder.h"
 #include "tool_run.h"
 
 namespace {
@@ -88,9 +89,8 @@ class TreePage : public testing::Test {
 protected:
     void SetUp() override {
         SKIP_WITHOUT_CHROMIUM();
-        dir = fs::path(testing::TempDir()) / ("tree-page-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        ASSERT_FALSE(scratch.path.empty());
+        dir = scratch.path;
         tree = dir / "games.tre";
         int status;
         RunCommand(std::string("'") + MAKE_LEARNING_FILE_PATH + "' '" + tree.string() + "'", status);
@@ -111,6 +111,7 @@ protected:
         for (int i = 0; i < 4; ++i) f.put(char((std::uint32_t(value) >> (8 * i)) & 0xff));
     }
 
+    const ScratchFolder scratch{"tree-page"};
     fs::path dir, tree;
 };
 
