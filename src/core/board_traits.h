@@ -109,3 +109,8 @@ template <class F> constexpr decltype(auto) WithSide(bool white, F&& f) {
 template <class F> constexpr decltype(auto) WithSide(Side side, F&& f) {
     return WithSide(side == Side::White, static_cast<F&&>(f));
 }
+
+// A score from White's point of view as the side to move sees it.
+constexpr int MoverScore(bool whiteToMove, Score whiteScore) {
+    return WithSide(whiteToMove, [&]<Side S>() { return SideTraits<S>::Sign * int(whiteScore); });
+}

@@ -178,6 +178,10 @@ constexpr bool SameMove(Move a, Move b) {
 // 8 + 2 = 323 pseudo-legal moves; the list holds them all.
 constexpr int MaxMoves = 324;
 
+// The game's times (think times, the learning tree's records) are kept in
+// hundredths of a second.
+constexpr std::int32_t HundredthsPerSecond = 100;
+
 // Only m[0] .. m[num - 1] are ever read. The slots sit in an anonymous union
 // so that making a list, which every search node does, sets num alone
 // instead of zeroing all of them; Add writes whole moves.

@@ -11,7 +11,6 @@ constexpr std::int64_t MaxBranchWeight = INT32_MAX / LearnMaxAlternatives;
 // A move's weight when picking: a point per second of its think time, and
 // ResultWeight per net game won through it by the side to move.
 constexpr std::int64_t ResultWeight = 5;
-constexpr std::int32_t HundredthsPerSecond = 100;
 
 // Counters in a file may hold anything; adding to them wraps instead of overflowing.
 std::int32_t WrapAdd(std::int32_t value, std::int32_t delta) {

@@ -36,7 +36,7 @@ constexpr std::int64_t HardLimitFactor = 3;
 
 std::int32_t ReadClockTicks() {
     if (millisecondSource) return std::int32_t(millisecondSource() - programStart);
-    return std::int32_t((calendarSource() - programStart) * 100);
+    return std::int32_t((calendarSource() - programStart) * HundredthsPerSecond);
 }
 
 std::int32_t ClockTicksPerHundredth() { return millisecondSource ? std::int32_t(MillisecondsPerHundredth) : 1; }

@@ -10,9 +10,12 @@
 
 #include <cstdint>
 
+#include "core/types.h"
+
 // The units the front ends' clocks come in: the search takes milliseconds,
 // and counts in hundredths where the learning tree and the game driver do.
-constexpr std::int64_t MillisecondsPerSecond = 1000, MillisecondsPerHundredth = 10;
+constexpr std::int64_t MillisecondsPerSecond = 1000;
+constexpr std::int64_t MillisecondsPerHundredth = MillisecondsPerSecond / HundredthsPerSecond;
 
 // Ticks since the clock started.
 std::int32_t ReadClockTicks();

@@ -14,6 +14,9 @@
 // The deepest iteration any search runs, a timed one included.
 constexpr int SearchDepthLimit = 99;
 
+// The most moves to a time control a clock may give: more is a typing slip.
+constexpr int MaxMovesToGo = 10000;
+
 struct SearchLimits {
     // The clock of the side to move, as the GUI keeps it: -1 when none is
     // given. With a clock (or a move time) the search plans its own time.

@@ -29,7 +29,6 @@ constexpr std::string_view GoWords[] = {"wtime", "btime", "winc",     "binc",   
 constexpr std::size_t QuoteLength = 40;
 // Times beyond this are no clock any GUI keeps.
 constexpr std::int64_t MaxClockMilliseconds = 1'000'000'000'000;
-constexpr int MaxMovesToGo = 10000;
 constexpr int MaxMateMoves = (SearchDepthLimit + 1) / 2;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }

@@ -8,7 +8,7 @@
 #include "uci/uci_engine.h"
 
 std::string UciScore(Score whiteScore, bool whiteToMove) {
-    const int own = WithSide(whiteToMove, [&]<Side S>() { return SideTraits<S>::Sign * int(whiteScore); });
+    const int own = MoverScore(whiteToMove, whiteScore);
     if (own <= MateThreshold && own >= -MateThreshold) return "cp " + std::to_string(own);
     return "mate " + std::to_string(MateInMoves(own));
 }
@@ -41,7 +41,7 @@ std::string UciReport::InfoLine(ChessBoard& board, int depth, Score score, const
     if (nodes > 0) text += " seldepth " + std::to_string(std::max(depth, search->SelectiveDepth()));
     if (multipv > 0) text += " multipv " + std::to_string(multipv);
     if (scored) text += " score " + UciScore(score, board.whiteToMove);
-    text += " nodes " + std::to_string(nodes) + " nps " + std::to_string(time > 0 ? nodes * 1000 / time : 0);
+    text += " nodes " + std::to_string(nodes) + " nps " + std::to_string(time > 0 ? nodes * MillisecondsPerSecond / time : 0);
     if (nodes > 0) text += " hashfull " + std::to_string(search->TableUsedPermille());
     text += " time " + std::to_string(time);
     const std::string pv = CoordinateLine(board, line, count);

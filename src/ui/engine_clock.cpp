@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <charconv>
 
+#include "search/clock.h"
 #include "search/search_limits.h"
 
 namespace {
 
 // The think time of a move when the GUI keeps no clock.
 constexpr std::int64_t DefaultMoveMilliseconds = 5000;
-constexpr std::int64_t MaxClock = 1000LL * 86'400 * 365;  // a year: more is a typing slip
+constexpr std::int64_t SecondsPerMinute = 60;
+constexpr std::int64_t MaxClock = MillisecondsPerSecond * 86'400 * 365;  // a year: more is a typing slip
 
 bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -38,7 +40,7 @@ bool ReadSeconds(std::string_view text, std::int64_t& ms) {
         if (!digits.empty() && !ReadWhole(digits, fraction)) return false;
         for (std::size_t i = digits.size(); i < 3; ++i) fraction *= 10;
     }
-    ms = std::min(whole * 1000 + fraction, MaxClock);
+    ms = std::min(whole * MillisecondsPerSecond + fraction, MaxClock);
     return true;
 }
 
@@ -53,11 +55,11 @@ bool ReadLevel(std::string_view rest, GuiClock& clock) {
     std::int64_t moves = 0, minutes = 0, seconds = 0, increment = 0;
     const std::string_view movesWord = NextWord(rest), baseWord = NextWord(rest), incrementWord = NextWord(rest);
     const std::size_t colon = baseWord.find(':');
-    if (!ReadWhole(movesWord, moves) || moves > 10000 || !ReadWhole(baseWord.substr(0, colon), minutes)) return false;
+    if (!ReadWhole(movesWord, moves) || moves > MaxMovesToGo || !ReadWhole(baseWord.substr(0, colon), minutes)) return false;
     if (colon != std::string_view::npos && !ReadWhole(baseWord.substr(colon + 1), seconds)) return false;
     if (!incrementWord.empty() && !ReadSeconds(incrementWord, increment)) return false;
     clock.levelMoves = int(moves);
-    clock.levelBase = std::min(minutes * 60'000 + seconds * 1000, MaxClock);
+    clock.levelBase = std::min((minutes * SecondsPerMinute + seconds) * MillisecondsPerSecond, MaxClock);
     clock.levelIncrement = increment;
     clock.fixedMove = 0;
     return true;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/board_traits.h"
 #include "core/notation.h"
 #include "core/plain_file.h"
 #include "search/clock.h"
@@ -23,7 +24,7 @@ constexpr int ThinkingMateBase = 100000;
 }  // namespace
 
 int ThinkingScore(Score whiteScore, bool whiteToMove) {
-    const int own = whiteToMove ? int(whiteScore) : -int(whiteScore);
+    const int own = MoverScore(whiteToMove, whiteScore);
     if (own <= MateThreshold && own >= -MateThreshold) return own;
     const int moves = MateInMoves(own);
     return moves > 0 ? ThinkingMateBase + moves : -ThinkingMateBase + moves;
@@ -120,11 +121,11 @@ void ChessUI_stdio::ShowMove(ChessBoard& board, Move move, std::int32_t timeSpen
     CheckSpeechBeforeMove();
     const ConsoleReport& r = report;
     // GUIs take this line for a thinking line, whose time is whole centiseconds.
-    std::fprintf(output, "\n%d %d %ld %lu ", r.reportDepth, r.reportScore, long(r.lastMoveSeconds * 100 + 0.5),
+    std::fprintf(output, "\n%d %d %ld %lu ", r.reportDepth, r.reportScore, long(r.lastMoveSeconds * HundredthsPerSecond + 0.5),
                  r.reportNodes);
     char text[MoveTextSize];
     FormatChessMove(board, move, text);
-    report.lastMoveSeconds = timeSpent / 100.0;
+    report.lastMoveSeconds = double(timeSpent) / HundredthsPerSecond;
 
     const bool whiteMoves = board.WhiteToMove();
     const bool enginesMove = settings.EngineMoves(whiteMoves);
