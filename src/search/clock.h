@@ -1,9 +1,9 @@
-// The search's clock. It counts ticks since the program started. By default a
-// tick is a hundredth of a second read from the calendar in whole seconds, so
-// the clock advances 100 at a time: the xboard engine is built around that
-// coarse clock. A program that needs finer timing (the UCI engine, timed tool
-// searches) switches the process to the millisecond clock once, before its
-// first search; a tick is then a millisecond of a steady clock. There are no
+// The search's clock. It counts ticks since the program started. Every
+// program (both engines, timed tool searches) switches the process to the
+// millisecond clock once, before its first search: a tick is then a
+// millisecond of a steady clock. Until then a tick is a hundredth of a second
+// read from the calendar in whole seconds, so the clock advances 100 at a
+// time; tests install a fake calendar to drive that clock step by step. There are no
 // timers: the search reads the clock itself (PollClock) at a node interval
 // that adapts to the machine's speed.
 #pragma once
