@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "scratch_folder.h"
 #include "tool_run.h"
 
 namespace {
@@ -51,7 +52,8 @@ TEST(EpdCommand, JobsKeepTheFileOrderAndTheResults) {
 }
 
 TEST(EpdCommand, ASoundSuiteExitsWithZero) {
-    const std::string path = testing::TempDir() + "tolvane_sound_suite.epd";
+    const ScratchFolder scratch("epd-suite");
+    const std::string path = (scratch.path / "sound_suite.epd").string();
     {
         std::ofstream out(path);
         out << "4k3/8/8/3q4/8/8/3R4/4K3 w - - bm Rxd5; id \"free queen\";\n"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine_session.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -29,14 +30,9 @@ const std::string Middlegame =
 
 class UciTranscriptTest : public ::testing::Test {
 protected:
-    UciTranscriptTest() {
-        dir = std::filesystem::temp_directory_path() /
-              ("tolvane-uci-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    ~UciTranscriptTest() override { std::filesystem::remove_all(dir); }
+    UciTranscriptTest() : scratch("tolvane-uci"), dir(scratch.path) {}
 
+    ScratchFolder scratch;  // the engine's working directory, this run's own
     std::filesystem::path dir;
 };
 

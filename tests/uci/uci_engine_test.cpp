@@ -6,6 +6,7 @@
 
 #include "core/fen.h"
 #include "search/transposition.h"
+#include "scratch_folder.h"
 #include "tool_run.h"
 #include "uci/uci_report.h"
 #include "uci_test_support.h"
@@ -316,8 +317,8 @@ TEST_F(UciTest, BookOnlyFromTheInitialPositionAndOnlyWhenOwnBookIsOn) {
 }
 
 TEST_F(UciTest, LearnFileIsUsedAndFedForTimedGamesFromTheStart) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "uci-learn-test.tre";
-    std::filesystem::remove(file);
+    const ScratchFolder scratch("uci-learn-test");
+    const std::filesystem::path file = scratch.path / "learn.tre";
     engine.depthCap = 2;
     Run("setoption name OwnBook value false\nsetoption name LearnFile value " + file.string());
     EXPECT_TRUE(std::filesystem::exists(file));
